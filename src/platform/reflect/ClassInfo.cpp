@@ -1,0 +1,200 @@
+#include "platform/reflect/ClassInfo.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/scene/Object.h"
+#include "platform/scene/Template.h"
+
+namespace shift::platform {
+
+namespace {
+const char* kindName(FieldKind k) {
+  switch (k) {
+    case FieldKind::Bool: return "bool";
+    case FieldKind::Int: return "int";
+    case FieldKind::Float: return "float";
+    case FieldKind::String: return "string";
+    case FieldKind::Vector2: return "vector2";
+    case FieldKind::Vector3: return "vector3";
+    case FieldKind::Vector4: return "vector4";
+    case FieldKind::Quaternion: return "quaternion";
+    case FieldKind::Color: return "colour";
+    case FieldKind::Object: return "object reference";
+    case FieldKind::Component: return "component reference";
+    case FieldKind::Template: return "template reference";
+    case FieldKind::Enum: return "enum";
+    case FieldKind::Binding: return "method binding";
+    case FieldKind::List: return "list";
+  }
+  return "?";
+}
+
+std::unordered_map<std::string, ClassInfo*, StringHash, std::equal_to<>>& classes() {
+  static std::unordered_map<std::string, ClassInfo*, StringHash, std::equal_to<>> map;
+  return map;
+}
+}  // namespace
+
+std::string fieldTypeName(const FieldType& t) {
+  auto one = [&](FieldKind k) {
+    if (k == FieldKind::Component) return fmt::format("reference to {}", t.className);
+    return std::string(kindName(k));
+  };
+  if (t.kind == FieldKind::List) return "list of " + one(t.element);
+  return one(t.kind);
+}
+
+bool ClassInfo::isA(const ClassInfo& cls) const {
+  for (const ClassInfo* c = this; c; c = c->base_)
+    if (c == &cls) return true;
+  return false;
+}
+
+const FieldInfo* ClassInfo::findField(std::string_view name) const {
+  for (const ClassInfo* c = this; c; c = c->base_) {
+    auto it = c->fieldIndex_.find(name);
+    if (it != c->fieldIndex_.end()) return &c->fields_[it->second];
+  }
+  return nullptr;
+}
+
+const StaticInfo* ClassInfo::findStatic(std::string_view name) const {
+  for (const ClassInfo* c = this; c; c = c->base_) {
+    auto it = c->staticIndex_.find(name);
+    if (it != c->staticIndex_.end()) return &c->statics_[it->second];
+  }
+  return nullptr;
+}
+
+const MethodInfo* ClassInfo::findMethod(std::string_view name) const {
+  for (const ClassInfo* c = this; c; c = c->base_) {
+    auto it = c->methodIndex_.find(name);
+    if (it != c->methodIndex_.end()) return &c->methods_[it->second];
+  }
+  return nullptr;
+}
+
+std::vector<const FieldInfo*> ClassInfo::allFields() const {
+  std::vector<const ClassInfo*> chain;
+  for (const ClassInfo* c = this; c; c = c->base_) chain.push_back(c);
+  std::vector<const FieldInfo*> out;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+    for (const FieldInfo& f : (*it)->fields_) out.push_back(&f);
+  return out;
+}
+
+// Fields are added before anyone holds pointers into the vectors: registration
+// runs during static initialisation, lookups only after main starts.
+void ClassInfo::addField(FieldInfo f) {
+  fieldIndex_[f.name] = fields_.size();
+  fields_.push_back(std::move(f));
+}
+
+void ClassInfo::addStatic(StaticInfo s) {
+  staticIndex_[s.name] = statics_.size();
+  statics_.push_back(std::move(s));
+}
+
+void ClassInfo::addMethod(MethodInfo m) {
+  methodIndex_[m.name] = methods_.size();
+  methods_.push_back(std::move(m));
+}
+
+const ClassInfo* Registry::find(std::string_view name) {
+  auto it = classes().find(name);
+  return it == classes().end() ? nullptr : it->second;
+}
+
+std::vector<const ClassInfo*> Registry::all() {
+  std::vector<const ClassInfo*> out;
+  for (auto& [name, info] : classes()) out.push_back(info);
+  std::sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->name() < b->name(); });
+  return out;
+}
+
+void Registry::add(ClassInfo& info) {
+  auto [it, inserted] = classes().emplace(info.name(), &info);
+  if (!inserted && it->second != &info) {
+    std::fprintf(stderr, "class %s is registered twice\n", info.name().c_str());
+    std::abort();
+  }
+}
+
+const char* argTypeName(ArgType t) {
+  switch (t) {
+    case ArgType::None: return "none";
+    case ArgType::Int: return "int";
+    case ArgType::Float: return "float";
+    case ArgType::Bool: return "bool";
+    case ArgType::String: return "string";
+    case ArgType::BoolString: return "bool and string";
+  }
+  return "?";
+}
+
+ArgType argTypeOf(const Arg& a) {
+  switch (a.index()) {
+    case 1: return ArgType::Int;
+    case 2: return ArgType::Float;
+    case 3: return ArgType::Bool;
+    case 4: return ArgType::String;
+    case 5: return ArgType::BoolString;
+    default: return ArgType::None;
+  }
+}
+
+std::string argToString(const Arg& a) {
+  switch (a.index()) {
+    case 1: return std::to_string(std::get<int>(a));
+    case 2: return fmt::format("{}", std::get<float>(a));
+    case 3: return std::get<bool>(a) ? "true" : "false";
+    case 4: return fmt::format("\"{}\"", std::get<std::string>(a));
+    case 5: return fmt::format("{}, \"{}\"", std::get<BoolString>(a).flag, std::get<BoolString>(a).text);
+    default: return "";
+  }
+}
+
+std::string valueToString(const Value& value) {
+  struct V {
+    std::string operator()(std::monostate) const { return "none"; }
+    std::string operator()(bool b) const { return b ? "true" : "false"; }
+    std::string operator()(int i) const { return std::to_string(i); }
+    std::string operator()(float f) const { return fmt::format("{}", f); }
+    std::string operator()(const std::string& s) const { return fmt::format("\"{}\"", s); }
+    std::string operator()(const Vec2& p) const { return fmt::format("({}, {})", p.x, p.y); }
+    std::string operator()(const Vec3& p) const { return fmt::format("({}, {}, {})", p.x, p.y, p.z); }
+    std::string operator()(const Vec4& p) const {
+      return fmt::format("({}, {}, {}, {})", p.x, p.y, p.z, p.w);
+    }
+    std::string operator()(const Quat& q) const {
+      return fmt::format("({}, {}, {}, {})", q.x, q.y, q.z, q.w);
+    }
+    std::string operator()(const Color& c) const {
+      return fmt::format("rgba({}, {}, {}, {})", c.r, c.g, c.b, c.a);
+    }
+    std::string operator()(const ObjectLink& l) const {
+      if (!l.object) return "none";
+      return l.object->path();
+    }
+    std::string operator()(const TemplateLink& l) const { return l.tmpl ? l.tmpl->name() : "none"; }
+    std::string operator()(const BindingValue& b) const {
+      return fmt::format("{}.{}({})", b.target.object ? b.target.object->path() : "none", b.method,
+                         argToString(b.arg));
+    }
+    std::string operator()(const ValueList& list) const {
+      std::string out = "[";
+      for (size_t i = 0; i < list.size(); ++i) {
+        if (i) out += ", ";
+        out += valueToString(list[i]);
+      }
+      return out + "]";
+    }
+  };
+  return std::visit(V{}, value.v);
+}
+
+}  // namespace shift::platform
