@@ -431,7 +431,10 @@ std::vector<std::unique_ptr<SceneObject>> Scene::unload() {
   for (SceneObject* r : keptRoots) collectDepthFirst(*r, keptAll);
   for (SceneObject* o : keptAll) {
     // Leaving this scene's systems: they see it go, the next scene's see it come.
-    for (auto& c : o->components_) disableComponent(*c);
+    for (auto& c : o->components_) {
+      disableComponent(*c);
+      c->startQueued_ = false;  // this scene's start queue goes with it
+    }
     for (auto& s : systems_) s->objectDestroyed(*o);
     o->activeInHierarchy_ = false;
     unindex(*o);
