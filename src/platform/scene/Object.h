@@ -106,6 +106,10 @@ class Component : public Tracked {
  private:
   friend class SceneObject;
   friend class Scene;
+  // Started, enabled in an active object and not destroyed. Every flag it reads lives in the
+  // component itself, so the frame loop touches one cache line per behaviour.
+  bool runnable() const { return runnable_; }
+  void refreshRunnable() { runnable_ = started_ && enabledCalled_ && !destroyed_; }
   SceneObject* object_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
@@ -113,6 +117,7 @@ class Component : public Tracked {
   bool startQueued_ = false;
   bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable yet
   bool destroyed_ = false;
+  bool runnable_ = false;
 };
 
 // Base of the game's behaviours (scripts); adds nothing to Component but its name.

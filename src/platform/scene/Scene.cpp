@@ -211,6 +211,7 @@ void Scene::refreshActivation(SceneObject& o, bool parentActive) {
 void Scene::enableComponent(Component& c) {
   if (c.enabledCalled_) return;
   c.enabledCalled_ = true;
+  c.refreshRunnable();
   listsDirty_ = true;
   guarded(c, "OnEnable", [&] { c.OnEnable(); });
   if (!c.started_ && !c.startQueued_) {
@@ -222,6 +223,7 @@ void Scene::enableComponent(Component& c) {
 void Scene::disableComponent(Component& c) {
   if (!c.enabledCalled_) return;
   c.enabledCalled_ = false;
+  c.refreshRunnable();
   listsDirty_ = true;
   guarded(c, "OnDisable", [&] { c.OnDisable(); });
 }
@@ -278,6 +280,7 @@ void Scene::runStarts() {
     }
     c->started_ = true;
     c->startQueued_ = false;
+    c->refreshRunnable();
     guarded(*c, "Start", [&] { c->Start(); });
   }
   startPass_.clear();
@@ -288,7 +291,7 @@ void Scene::runFixedUpdate() {
   if (listsDirty_) rebuildLists();
   for (size_t i = 0; i < behaviours_.size(); ++i) {
     Component* c = behaviours_[i];
-    if (c->started_ && c->isActiveAndEnabled()) guarded(*c, "FixedUpdate", [c] { c->FixedUpdate(); });
+    if (c->runnable()) guarded(*c, "FixedUpdate", [c] { c->FixedUpdate(); });
   }
 }
 
@@ -300,7 +303,7 @@ void Scene::runUpdate() {
   if (listsDirty_) rebuildLists();
   for (size_t i = 0; i < behaviours_.size(); ++i) {
     Component* c = behaviours_[i];
-    if (c->started_ && c->isActiveAndEnabled()) guarded(*c, "Update", [c] { c->Update(); });
+    if (c->runnable()) guarded(*c, "Update", [c] { c->Update(); });
   }
 }
 
@@ -312,7 +315,7 @@ void Scene::runLateUpdate(float dt) {
   if (listsDirty_) rebuildLists();
   for (size_t i = 0; i < behaviours_.size(); ++i) {
     Component* c = behaviours_[i];
-    if (c->started_ && c->isActiveAndEnabled()) guarded(*c, "LateUpdate", [c] { c->LateUpdate(); });
+    if (c->runnable()) guarded(*c, "LateUpdate", [c] { c->LateUpdate(); });
   }
   for (auto& s : systems_) s->lateFrame(dt);
 }
@@ -322,7 +325,7 @@ void Scene::runGui() {
   if (listsDirty_) rebuildLists();
   for (size_t i = 0; i < behaviours_.size(); ++i) {
     Component* c = behaviours_[i];
-    if (c->started_ && c->isActiveAndEnabled()) guarded(*c, "OnGUI", [c] { c->OnGUI(); });
+    if (c->runnable()) guarded(*c, "OnGUI", [c] { c->OnGUI(); });
   }
   for (auto& s : systems_) s->endGui();
 }
@@ -347,6 +350,7 @@ void Scene::destroy(SceneObject& object, float delay) {
 void Scene::destroy(Component& component) {
   if (component.destroyed_) return;
   component.destroyed_ = true;
+  component.refreshRunnable();
   listsDirty_ = true;
   destroyComponentQueue_.push_back(&component);
 }
