@@ -257,7 +257,10 @@ class ClassBuilder {
     s.name = std::move(name);
     s.type = Tr::type();
     s.get = [] { return Tr::get(*Static); };
-    s.set = [](const Value& v) { Tr::set(*Static, v); };
+    if constexpr (std::is_const_v<std::remove_reference_t<decltype(*Static)>>)
+      s.set = [](const Value&) { throw GameError("this static is a constant"); };
+    else
+      s.set = [](const Value& v) { Tr::set(*Static, v); };
     info_.addStatic(std::move(s));
     return *this;
   }

@@ -1,0 +1,16 @@
+#pragma once
+// timerhandler: its process-wide state. Statics start at zero when the process starts, and no
+// scene load resets them.
+#include "platform/scene/Object.h"
+
+namespace shift::game {
+
+class timerhandler : public platform::Behaviour {
+  SHIFT_CLASS(timerhandler, platform::Behaviour)
+
+ public:
+  // The level timer has run out at least once since the process started.
+  static inline bool timerval = false;
+};
+
+}  // namespace shift::game
