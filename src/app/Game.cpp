@@ -1,0 +1,98 @@
+#include "app/Game.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <iostream>
+#include <memory>
+
+#include "platform/content/ContentSource.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/reflect/ClassInfo.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Scene.h"
+#include "platform/store/SqliteStore.h"
+#include "platform/store/StorePath.h"
+
+namespace shift::app {
+using namespace shift::platform;
+
+namespace {
+
+void printList(const ContentSource& content) {
+  std::cout << "Build list:\n";
+  for (size_t i = 0; i < content.buildList().size(); ++i)
+    std::cout << fmt::format("  {} {}\n", i, content.buildList()[i]);
+  std::cout << "Classes:\n";
+  for (const ClassInfo* cls : Registry::all()) {
+    std::cout << "  " << cls->name();
+    if (cls->base()) std::cout << " : " << cls->base()->name();
+    std::cout << "\n";
+    for (const FieldInfo& f : cls->fields())
+      std::cout << fmt::format("    field {} ({}{})\n", f.name, fieldTypeName(f.type), f.editable ? "" : ", read-only");
+    for (const StaticInfo& s : cls->statics())
+      std::cout << fmt::format("    static {} ({})\n", s.name, fieldTypeName(s.type));
+    for (const MethodInfo& m : cls->methods())
+      std::cout << fmt::format("    method {}({})\n", m.name, m.arg == ArgType::None ? "" : argTypeName(m.arg));
+  }
+}
+
+// The start scene by name or index; empty means index 0.
+std::string startScene(const Options& options, const ContentSource& content) {
+  if (options.scene.empty()) return content.buildList().empty() ? "" : content.buildList().front();
+  int index = -1;
+  auto [end, ec] = std::from_chars(options.scene.data(), options.scene.data() + options.scene.size(), index);
+  if (ec == std::errc() && end == options.scene.data() + options.scene.size()) {
+    if (index >= 0 && static_cast<size_t>(index) < content.buildList().size())
+      return content.buildList()[static_cast<size_t>(index)];
+    return "";
+  }
+  return options.scene;
+}
+
+}  // namespace
+
+int runGame(const Options& options) {
+  if (!options.log.empty() && !Log::openFile(options.log)) {
+    std::cerr << "cannot write the log file " << options.log << "\n";
+    return 2;
+  }
+  if (options.seed) Random::seed(*options.seed);
+
+  ContentSource content(options.content);
+  std::vector<std::string> errors;
+  if (!content.open(errors)) {
+    for (const std::string& e : errors) Log::write(e);
+    Log::info("The game's content in {} has faults; nothing to play.", options.content);
+    return 1;
+  }
+  if (options.list) {
+    printList(content);
+    return 0;
+  }
+
+  Engine engine;
+  std::string storePath = options.dataDir.empty() ? defaultStorePath() : storePathIn(options.dataDir);
+  std::unique_ptr<Store> store = SqliteStore::open(storePath);
+  engine.setStore(store.get());
+  content.attach(engine.scenes());
+
+  std::string first = startScene(options, content);
+  if (first.empty() || !engine.scenes().loadNow(first)) {
+    Log::info("Cannot start: the scene '{}' could not be loaded.", options.scene.empty() ? first : options.scene);
+    return 1;
+  }
+
+  // The window and sound device are not part of this build yet: the game runs its frame loop headless.
+  if (!options.headless) Log::info("No window yet: running the headless frame loop on '{}'.", first);
+  const long frames = options.frames.value_or(options.headless ? 600 : 600);
+  for (long i = 0; i < frames && !engine.quitRequested(); ++i) engine.frame(1.0 / 60.0);
+  Log::info("Ran {} frames of '{}'; the scene is now '{}'.", engine.time().frameCount, first,
+            engine.activeScene().name());
+  engine.scenes().setActiveScene(nullptr);
+  store->close();
+  return 0;
+}
+
+}  // namespace shift::app
