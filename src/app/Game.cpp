@@ -6,6 +6,8 @@
 #include <iostream>
 #include <memory>
 
+#include "app/GameHost.h"
+#include "app/script/ScriptRunner.h"
 #include "platform/content/ContentSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -84,15 +86,22 @@ int runGame(const Options& options) {
     return 1;
   }
 
+  GameHost host(engine);
+  int code = 0;
   // The window and sound device are not part of this build yet: the game runs its frame loop headless.
   if (!options.headless) Log::info("No window yet: running the headless frame loop on '{}'.", first);
-  const long frames = options.frames.value_or(options.headless ? 600 : 600);
-  for (long i = 0; i < frames && !engine.quitRequested(); ++i) engine.frame(1.0 / 60.0);
-  Log::info("Ran {} frames of '{}'; the scene is now '{}'.", engine.time().frameCount, first,
-            engine.activeScene().name());
+  if (!options.script.empty()) {
+    ScriptRunner runner(engine, host);
+    code = runner.runFile(options.script);
+  } else {
+    const long frames = options.frames.value_or(600);
+    for (long i = 0; i < frames && !engine.quitRequested(); ++i) host.runFrame();
+    Log::info("Ran {} frames of '{}'; the scene is now '{}'.", engine.time().frameCount, first,
+              engine.activeScene().name());
+  }
   engine.scenes().setActiveScene(nullptr);
   store->close();
-  return 0;
+  return code;
 }
 
 }  // namespace shift::app
