@@ -1,0 +1,93 @@
+#pragma once
+// The user interface of one scene: keeps its canvases and event systems, lays the
+// canvases out for the current screen, lists their graphics in draw order (the draw
+// list the renderer reads) and routes this frame's touches to pointer handlers.
+//
+// Draw order: root canvases by sortingOrder (equal orders in scene order), inside a
+// canvas depth first in hierarchy order, so later siblings draw (and are hit) on top.
+// Inactive objects, disabled graphics and canvases, and graphics without a
+// RectTransform are left out. Hit test: the topmost listed graphic with raycastTarget
+// whose rectangle holds the point, skipping those under a CanvasGroup with
+// blocksRaycasts off; it hides everything under it from the pointer.
+//
+// Routing runs at the input step of the frame, right after the input state is updated,
+// when the scene has an enabled EventSystem with an active StandaloneInputModule. It
+// allocates nothing in steady state.
+#include <array>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/scene/Handle.h"
+#include "platform/scene/SceneSystem.h"
+
+namespace shift::platform {
+
+class Canvas;
+class Component;
+class EventSystem;
+class Graphic;
+class Scene;
+class SceneObject;
+
+// One graphic of the draw list.
+struct UiElement {
+  Graphic* graphic = nullptr;
+  // The root canvas it belongs to.
+  Canvas* canvas = nullptr;
+  // Screen pixels: bottom-left, top-left, top-right, bottom-right (turned with the element).
+  std::array<Vec3, 4> corners{};
+  // The graphic's colour with the canvas groups' opacity multiplied into alpha.
+  Color color;
+  // False when a CanvasGroup above turns raycasts off.
+  bool blocksRaycasts = true;
+};
+
+class UiSystem : public SceneSystem {
+ public:
+  explicit UiSystem(Scene& scene);
+
+  // The UI system of the engine's active scene, or nullptr.
+  static UiSystem* current();
+
+  // Canvases and event systems announce themselves while enabled.
+  void addCanvas(Canvas& canvas);
+  void removeCanvas(Canvas& canvas);
+  void addEventSystem(EventSystem& eventSystem);
+  void removeEventSystem(EventSystem& eventSystem);
+  // The first enabled event system, or nullptr.
+  EventSystem* eventSystem() const;
+
+  // Lays out every enabled canvas and rebuilds the draw list.
+  void refresh();
+  // The draw list of the last refresh (back to front).
+  const std::vector<UiElement>& drawList() const { return elements_; }
+  // The topmost raycast target under a screen point (after a refresh), or nullptr.
+  Graphic* raycast(Vec2 screen) const;
+  // Sends this frame's touches to the pointer handlers (the input step calls this).
+  void routePointers();
+
+  void lateFrame(float dt) override;
+  void beginGui() override;
+  void endGui() override;
+
+ private:
+  struct Pointer {
+    int id = -1;
+    Ref<Component> press, click, drag;
+    Ref<SceneObject> pressed;
+    Vec2 pressPosition{0};
+    bool dragging = false;
+  };
+  void walk(SceneObject& o, Canvas& root, float alpha, bool blocks);
+  Pointer* pointer(int id);
+  void releaseAll();
+
+  Scene& scene_;
+  std::vector<Canvas*> canvases_;
+  std::vector<Canvas*> order_;
+  std::vector<EventSystem*> eventSystems_;
+  std::vector<UiElement> elements_;
+  std::array<Pointer, 10> pointers_{};
+};
+
+}  // namespace shift::platform
