@@ -230,6 +230,31 @@ TEST(ContentFields, ObjectsWakeOnlyWhenTheSceneIsActivatedWithTheirFieldsSet) {
   EXPECT_EQ(p->countAtAwake, 7);
 }
 
+TEST(ContentFields, TemplatesMayPlaceOtherTemplatesAndNameThemselves) {
+  TempContent content;
+  content.templ("Wheel", R"({"object": {"id": 1, "name": "Wheel", "components": [{"type": "ExampleSpinner"}]}})");
+  content.templ("Cart", R"({"object": {"id": 1, "name": "Cart", "children": [
+    {"template": "Wheel", "id": 2, "name": "FrontWheel", "transform": {"position": [0, 0, 1]}}],
+    "components": [{"type": "ContentProbe", "fields": {"prefab": {"template": "Cart"}, "target": {"ref": 2}}}]}})");
+  content.scene("Yard", R"({"objects": [{"template": "Cart", "id": 1}]})");
+  ContentSource source(content.dir());
+  std::vector<std::string> errors;
+  auto prepared = source.prepare("Yard", errors);
+  ASSERT_NE(prepared, nullptr) << errors.front();
+  Scene scene("Yard", -1);
+  ASSERT_TRUE(source.build(*prepared, scene, errors)) << errors.front();
+
+  SceneObject* cart = scene.findPath("Cart");
+  ASSERT_NE(cart, nullptr);
+  SceneObject* wheel = scene.findPath("Cart/FrontWheel");
+  ASSERT_NE(wheel, nullptr);
+  EXPECT_NE(wheel->getComponent<ExampleSpinner>(), nullptr);
+  expectNear(wheel->transform().localPosition(), {0, 0, 1});
+  auto* probe = cart->getComponent<ContentProbe>();
+  EXPECT_EQ(probe->prefab.getOrNull(), source.templates().find("Cart"));
+  EXPECT_EQ(probe->target.getOrNull(), wheel);
+}
+
 class ContentBackgroundLoad : public EngineTest {
  protected:
   ContentBackgroundLoad() : source(content.dir()) {
