@@ -48,6 +48,8 @@ std::string fieldTypeName(const FieldType& t) {
   return one(t.kind);
 }
 
+std::unique_ptr<Component> ClassInfo::create() const { return factory_ ? factory_() : nullptr; }
+
 bool ClassInfo::isA(const ClassInfo& cls) const {
   for (const ClassInfo* c = this; c; c = c->base_)
     if (c == &cls) return true;

@@ -76,7 +76,7 @@ class ClassInfo {
   // True when this is cls or derives from it.
   bool isA(const ClassInfo& cls) const;
   // A new instance, or nullptr for abstract classes.
-  std::unique_ptr<Component> create() const { return factory_ ? factory_() : nullptr; }
+  std::unique_ptr<Component> create() const;
   bool canCreate() const { return static_cast<bool>(factory_); }
 
   // Field by name, searching base classes too; nullptr when there is none.
