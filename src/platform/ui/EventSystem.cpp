@@ -32,8 +32,11 @@ SceneObject* EventSystem::raycast(Vec2 screen) const {
 }
 
 bool EventSystem::hasActiveModule() const {
-  for (auto* m : object().getComponents<StandaloneInputModule>())
-    if (m->isActiveAndEnabled() && m->isModuleActive()) return true;
+  // A plain loop: getComponents would allocate on every frame's routing.
+  for (auto& c : object().components()) {
+    auto* m = dynamic_cast<StandaloneInputModule*>(c.get());
+    if (m && m->isActiveAndEnabled() && m->isModuleActive()) return true;
+  }
   return false;
 }
 

@@ -156,7 +156,8 @@ void Gui::beginGroup(const Rect& r) {
   }
   Vec2 o = offset();
   Rect abs{r.x + o.x, r.y + o.y, r.width, r.height};
-  s.groups[static_cast<size_t>(s.depth++)] = {abs.position(), Rect::intersect(clip(), abs)};
+  Group g{abs.position(), Rect::intersect(clip(), abs)};
+  s.groups[static_cast<size_t>(s.depth++)] = g;
 }
 
 void Gui::endGroup() {

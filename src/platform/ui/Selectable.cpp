@@ -33,8 +33,10 @@ SHIFT_REGISTER(Toggle) {
 bool Selectable::isInteractable() const {
   if (!interactable || !isActiveAndEnabled()) return false;
   for (const Transform* t = &transform(); t; t = t->parent())
-    for (auto* g : t->object().getComponents<CanvasGroup>())
-      if (g->enabled() && !g->interactable) return false;
+    for (auto& c : t->object().components()) {
+      auto* g = dynamic_cast<CanvasGroup*>(c.get());
+      if (g && g->enabled() && !g->interactable) return false;
+    }
   return true;
 }
 

@@ -210,11 +210,11 @@ void UiSystem::routePointers() {
       p->pressed = o;
       p->pressPosition = t.position;
       data.pressedObject = data.currentObject = o;
-      Component* down = findHandler(o, PointerEventType::PointerDown);
+      p->down = findHandler(o, PointerEventType::PointerDown);
+      p->up = findHandler(o, PointerEventType::PointerUp);
       p->click = findHandler(o, PointerEventType::PointerClick);
       p->drag = findHandler(o, PointerEventType::Drag);
-      p->press = down ? down : p->click.getOrNull();
-      if (down) send(p->press, PointerEventType::PointerDown, data);
+      send(p->down, PointerEventType::PointerDown, data);
       continue;
     }
 
@@ -231,7 +231,7 @@ void UiSystem::routePointers() {
     } else if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
       Graphic* hit = raycast(t.position);
       data.currentObject = hit ? &hit->object() : nullptr;
-      send(p->press, PointerEventType::PointerUp, data);
+      send(p->up, PointerEventType::PointerUp, data);
       if (t.phase == TouchPhase::Ended && !p->dragging && p->click &&
           findHandler(data.currentObject, PointerEventType::PointerClick) == p->click.getOrNull())
         send(p->click, PointerEventType::PointerClick, data);

@@ -73,7 +73,7 @@ class UiSystem : public SceneSystem {
  private:
   struct Pointer {
     int id = -1;
-    Ref<Component> press, click, drag;
+    Ref<Component> down, up, click, drag;
     Ref<SceneObject> pressed;
     Vec2 pressPosition{0};
     bool dragging = false;
