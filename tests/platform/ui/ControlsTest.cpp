@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
+#include "platform/ui/InputButton.h"
 #include "platform/ui/Slider.h"
 
 namespace shift::testing {
@@ -136,6 +137,39 @@ TEST_F(Controls, ButtonsAndHeldControlsIgnoreThePointerWhileNotInteractable) {
   tap({940, 360});
   EXPECT_EQ(probe->hits, 1);
   EXPECT_FALSE(hold.isPressed());
+}
+
+}  // namespace
+}  // namespace shift::testing
+
+namespace shift::testing {
+namespace {
+using namespace shift::platform;
+
+TEST_F(Controls, OnScreenInputButtonsHoldANamedButtonAndDeliverAKey) {
+  SceneObject& jumpObject = image("Jump", canvas->object(), {-200, 0}, {100, 100}).object();
+  auto& jump = jumpObject.addComponent<InputButton>();
+  jump.buttonName = "Jump";
+  jumpObject.setActive(false);  // the name is registered when it is enabled
+  jumpObject.setActive(true);
+  auto& punch = image("Punch", canvas->object(), {200, 0}, {100, 100}).object().addComponent<InputButton>();
+  punch.keyName = "h";
+
+  InputFeed::pointerDown(0, 440, 360);
+  InputFeed::pointerDown(1, 840, 360);
+  frames(1);
+  EXPECT_TRUE(Input::getButton("Jump"));
+  EXPECT_TRUE(Input::getButtonDown("Jump"));
+  frames(1);  // the key arrives through the feed: down in the next frame
+  EXPECT_TRUE(Input::getKeyDown(KeyCode::H));
+  EXPECT_FALSE(Input::getButtonDown("Jump"));
+  InputFeed::pointerUp(0, 440, 360);
+  InputFeed::pointerUp(1, 840, 360);
+  frames(2);
+  EXPECT_FALSE(Input::getButton("Jump"));
+  EXPECT_FALSE(Input::getKey(KeyCode::H));
+  jumpObject.setActive(false);
+  EXPECT_EQ(Input::findVirtualButton("Jump"), nullptr);
 }
 
 }  // namespace
