@@ -17,6 +17,10 @@ std::array<uint32_t, 32>& matrix() {
   }();
   return m;
 }
+uint32_t& version() {
+  static uint32_t v = 0;
+  return v;
+}
 Vec3& gravityValue() {
   static Vec3 g{0, -9.81f, 0};
   return g;
@@ -52,6 +56,7 @@ int Physics::raycastAll(const Vec3& origin, const Vec3& direction, float maxDist
 void Physics::ignoreLayerCollision(int a, int b, bool ignore) {
   if (a < 0 || a > 31 || b < 0 || b > 31) return;
   auto& m = matrix();
+  ++version();
   if (ignore) {
     m[static_cast<size_t>(a)] &= ~layerBit(b);
     m[static_cast<size_t>(b)] &= ~layerBit(a);
@@ -71,7 +76,12 @@ uint32_t Physics::collisionMask(int layer) {
   return matrix()[static_cast<size_t>(layer)];
 }
 
-void Physics::resetLayerCollisions() { matrix().fill(kAllLayers); }
+void Physics::resetLayerCollisions() {
+  matrix().fill(kAllLayers);
+  ++version();
+}
+
+uint32_t Physics::layerMatrixVersion() { return version(); }
 
 Vec3 Physics::gravity() { return gravityValue(); }
 void Physics::setGravity(const Vec3& g) { gravityValue() = g; }

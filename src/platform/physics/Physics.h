@@ -46,8 +46,8 @@ class Physics {
                         std::vector<RaycastHit>& outHits, uint32_t layerMask = kAllLayers,
                         bool hitTriggers = false);
 
-  // Turns contacts (and trigger reports) between two layers off or back on; applies to
-  // pairs that meet from now on. Layers outside 0..31 are ignored.
+  // Turns contacts (and trigger reports) between two layers off or back on, from the next
+  // physics step. Layers outside 0..31 are ignored.
   static void ignoreLayerCollision(int layerA, int layerB, bool ignore = true);
   // True when contacts between the two layers are off.
   static bool getIgnoreLayerCollision(int layerA, int layerB);
@@ -55,6 +55,8 @@ class Physics {
   static uint32_t collisionMask(int layer);
   // Restores the matrix where every layer collides with every other.
   static void resetLayerCollisions();
+  // Counts changes of the matrix (worlds re-sort their pairs when it moves).
+  static uint32_t layerMatrixVersion();
 
   // Gravity of every world (default (0, -9.81, 0)); worlds take a change at their next step.
   static Vec3 gravity();

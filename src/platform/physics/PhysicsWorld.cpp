@@ -166,6 +166,7 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene) {
   // Static colliders do not need their bounds recomputed every step; we update moved ones.
   world_->setForceUpdateAllAabbs(false);
   appliedGravity_ = Physics::gravity();
+  appliedMatrix_ = Physics::layerMatrixVersion();
   world_->setGravity(toBt(appliedGravity_));
   gContactAddedCallback = &adjustMeshEdges;
   pairs_.reserve(256);
@@ -528,9 +529,20 @@ void PhysicsWorld::applyFieldChanges() {
     for (Rigidbody* rb : bodies_)
       if (rb->useGravity) rb->body_->setGravity(toBt(g));
   }
+  // A new layer matrix: every object goes through the broadphase filter again.
+  bool refilter = Physics::layerMatrixVersion() != appliedMatrix_;
+  appliedMatrix_ = Physics::layerMatrixVersion();
+  for (size_t i = 0; i < standalone_.size(); ++i) {
+    Collider& c = *standalone_[i];
+    btCollisionObject* o = c.object_.get();
+    if (!refilter && o->getUserIndex2() == c.object().layer()) continue;
+    world_->removeCollisionObject(o);
+    o->setUserIndex2(c.object().layer());
+    world_->addCollisionObject(o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  }
   for (size_t i = 0; i < bodies_.size(); ++i) {
     Rigidbody& rb = *bodies_[i];
-    if (rb.mass != rb.appliedMass_ || rb.drag != rb.appliedDrag_ || rb.angularDrag != rb.appliedAngularDrag_ ||
+    if (refilter || rb.body_->getUserIndex2() != rb.object().layer() || rb.mass != rb.appliedMass_ || rb.drag != rb.appliedDrag_ || rb.angularDrag != rb.appliedAngularDrag_ ||
         rb.useGravity != rb.appliedGravity_ || rb.isKinematic != rb.appliedKinematic_ ||
         rb.constraints != rb.appliedConstraints_ || rb.collisionDetection != rb.appliedDetection_ ||
         !sameVec(rb.centerOfMass, rb.appliedCom_)) {

@@ -134,6 +134,7 @@ class PhysicsWorld : public SceneSystem {
   long steps_ = 0;
   bool dispatching_ = false;
   Vec3 appliedGravity_{0};
+  uint32_t appliedMatrix_ = 0;
 };
 
 }  // namespace shift::platform
