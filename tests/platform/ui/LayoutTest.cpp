@@ -2,6 +2,7 @@
 
 #include "UiFixture.h"
 #include "platform/ui/Gui.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 
 namespace shift::testing {
@@ -108,6 +109,33 @@ TEST_F(UiTest, TheDrawListFollowsSortingOrderHierarchyLayerSwitchesAndGroupOpaci
   front.setEnabled(false);
   back.object().setActive(false);
   EXPECT_EQ(order(), (std::vector<Graphic*>{&pedal}));
+}
+
+}  // namespace
+}  // namespace shift::testing
+
+namespace shift::testing {
+namespace {
+using namespace shift::platform;
+
+TEST(TextWrap, BreaksAtNewlinesThenBetweenWordsThenInsideLongWords) {
+  // Every character is 10 wide; lines hold 100.
+  auto measure = [](std::string_view s) { return 10.0f * static_cast<float>(s.size()); };
+  struct Case {
+    const char* text;
+    std::vector<std::string_view> lines;
+  } cases[] = {
+      {"short", {"short"}},
+      {"C key to change camera", {"C key to", "change", "camera"}},
+      {"one\ntwo", {"one", "two"}},
+      {"abcdefghijklmno", {"abcdefghij", "klmno"}},
+      {"", {""}},
+  };
+  std::vector<std::string_view> out;
+  for (const Case& c : cases) {
+    Text::wrap(c.text, 100, measure, out);
+    EXPECT_EQ(out, c.lines) << c.text;
+  }
 }
 
 }  // namespace
