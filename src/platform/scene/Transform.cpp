@@ -143,13 +143,13 @@ Transform& Transform::getChild(int i) const {
 }
 
 int Transform::siblingIndex() const {
-  const auto& list = parent_ ? parent_->children_ : std::vector<Transform*>{};
   if (!parent_) {
     const auto& roots = owner_.scene().roots();
     for (size_t i = 0; i < roots.size(); ++i)
       if (&roots[i]->transform() == this) return static_cast<int>(i);
     return -1;
   }
+  const auto& list = parent_->children_;
   auto it = std::find(list.begin(), list.end(), this);
   return it == list.end() ? -1 : static_cast<int>(it - list.begin());
 }
