@@ -4,8 +4,9 @@
 // slides along walls and slopes steeper than slopeLimit, climbs steps up to
 // stepOffset, and calls OnControllerColliderHit on every enabled component of its
 // object for each collider it touched during that move, the ground included (a small
-// downward move on the ground touches it every time). Dynamic bodies are pushed by
-// the capsule in the simulation; triggers see it like any moving collider.
+// downward move on the ground touches it every time). Dynamic bodies block a move like
+// walls do (the hit carries their rigid body, so a behaviour can push them); bodies
+// falling onto the capsule are pushed off it; triggers see it like any moving collider.
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 

@@ -54,21 +54,29 @@ class PhysicsTest : public EngineTest {
   // Runs n frames of exactly one physics step each.
   void steps(int n) { frames(n, kStep); }
 
+  // A new object that enters the world when activated, after its fields are set (as loaded scenes do).
+  platform::SceneObject& inactive(const std::string& name) {
+    platform::SceneObject& o = scene().createObject(name);
+    o.setActive(false);
+    return o;
+  }
   // A box; mass 0 makes it static.
   platform::SceneObject& box(const std::string& name, platform::Vec3 pos, platform::Vec3 size, float mass = 0,
                              platform::Quat rot = platform::Quat(1, 0, 0, 0)) {
-    platform::SceneObject& o = scene().createObject(name);
+    platform::SceneObject& o = inactive(name);
     o.transform().setPositionAndRotation(pos, rot);
     auto& c = o.addComponent<platform::BoxCollider>();
     c.size = size;
     if (mass > 0) o.addComponent<platform::Rigidbody>().mass = mass;
+    o.setActive(true);
     return o;
   }
   platform::SceneObject& ball(const std::string& name, platform::Vec3 pos, float radius, float mass) {
-    platform::SceneObject& o = scene().createObject(name);
+    platform::SceneObject& o = inactive(name);
     o.transform().setPosition(pos);
     o.addComponent<platform::SphereCollider>().radius = radius;
     if (mass > 0) o.addComponent<platform::Rigidbody>().mass = mass;
+    o.setActive(true);
     return o;
   }
   platform::SceneObject& ground(float size = 400) {
@@ -76,7 +84,7 @@ class PhysicsTest : public EngineTest {
   }
   // A 1200 kg car on its wheels, its origin about a wheel's height above y = 0 ground.
   platform::CarController& car(const std::string& name, platform::Vec3 pos) {
-    platform::SceneObject& o = scene().createObject(name);
+    platform::SceneObject& o = inactive(name);
     o.transform().setPosition(pos);
     auto& rb = o.addComponent<platform::Rigidbody>();
     rb.mass = 1200;
@@ -84,12 +92,14 @@ class PhysicsTest : public EngineTest {
     auto& body = o.addComponent<platform::BoxCollider>();
     body.size = {1.8f, 0.7f, 4.2f};
     body.center = {0, 0.75f, 0};
-    return o.addComponent<platform::CarController>();
+    auto& c = o.addComponent<platform::CarController>();
+    o.setActive(true);
+    return c;
   }
   // A 200 kg motorcycle of the given kind.
   template <typename Bike>
   Bike& motorcycle(const std::string& name, platform::Vec3 pos) {
-    platform::SceneObject& o = scene().createObject(name);
+    platform::SceneObject& o = inactive(name);
     o.transform().setPosition(pos);
     auto& rb = o.addComponent<platform::Rigidbody>();
     rb.mass = 200;
@@ -97,7 +107,9 @@ class PhysicsTest : public EngineTest {
     auto& body = o.addComponent<platform::BoxCollider>();
     body.size = {0.4f, 0.6f, 1.8f};
     body.center = {0, 0.75f, 0};
-    return o.addComponent<Bike>();
+    auto& b = o.addComponent<Bike>();
+    o.setActive(true);
+    return b;
   }
 };
 
