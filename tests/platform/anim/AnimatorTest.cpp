@@ -5,6 +5,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
+#include "support/AllocationCounter.h"
 #include "support/TestEngine.h"
 
 namespace shift::testing {
@@ -232,6 +233,23 @@ TEST_F(AnimatorFixture, AnUnknownControllerIsLoggedAndTheAnimatorStaysStill) {
   frames(5);
   EXPECT_TRUE(Log::contains("no animator controller named \"T.Nope\""));
   EXPECT_EQ(animator->currentStateName(), "");
+}
+
+}  // namespace
+}  // namespace shift::testing
+
+namespace shift::testing {
+namespace {
+
+TEST_F(AnimatorFixture, EvaluatingAllocatesNothingOnceRunning) {
+  animator->SetBool("Walk", true);
+  animator->applyRootMotion = true;
+  frames(120);  // bound, walked through a few events and loop wraps
+  probe->calls.reserve(64);
+  AllocationCounter counter;
+  for (int i = 0; i < 120; ++i) animator->evaluate(1.0f / 60);
+  EXPECT_EQ(counter.count(), 0u);
+  EXPECT_GE(probe->calls.size(), 2u) << "events fired meanwhile";
 }
 
 }  // namespace
