@@ -3,12 +3,18 @@
 #include <fmt/format.h>
 
 #include <charconv>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
 #include "app/GameHost.h"
 #include "app/script/ScriptRunner.h"
+#include "platform/anim/AnimationLibrary.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/content/ContentSource.h"
+#include "platform/render/Mesh.h"
+#include "platform/services/Advertising.h"
+#include "platform/services/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/reflect/ClassInfo.h"
@@ -69,12 +75,25 @@ int runGame(const Options& options) {
     Log::info("The game's content in {} has faults; nothing to play.", options.content);
     return 1;
   }
+  // Clips, sounds and meshes in content/: a fault there is reported and the game plays without that file.
+  std::filesystem::path dir(options.content);
+  std::vector<std::string> assetErrors;
+  if (std::filesystem::is_directory(dir / "anim"))
+    AnimationLibrary::global().loadDirectory((dir / "anim").string(), assetErrors);
+  if (std::filesystem::is_directory(dir / "sounds"))
+    AudioLibrary::global().loadDirectory((dir / "sounds").string(), assetErrors);
+  if (std::filesystem::is_directory(dir / "meshes"))
+    MeshLibrary::global().loadDirectory((dir / "meshes").string(), assetErrors);
+  for (const std::string& e : assetErrors) Log::write(e);
   if (options.list) {
     printList(content);
     return 0;
   }
 
   Engine engine;
+  Application::setHeadless(options.headless);
+  AdvertisingService::instance().setInteractive(!options.headless && options.script.empty());
+  if (auto policy = parseAdPolicy(options.ads)) AdvertisingService::instance().setPolicy(*policy);
   std::string storePath = options.dataDir.empty() ? defaultStorePath() : storePathIn(options.dataDir);
   std::unique_ptr<Store> store = SqliteStore::open(storePath);
   engine.setStore(store.get());

@@ -1,6 +1,8 @@
 #include "app/GameHost.h"
 
+#include "platform/audio/AudioListener.h"
 #include "platform/input/Screen.h"
+#include "platform/services/Advertising.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Object.h"
 #include "platform/ui/RectTransform.h"
@@ -21,9 +23,11 @@ bool GameHost::screenshot(const std::string& path, std::string& outError) {
   return capture(path, outError);
 }
 
-void GameHost::setAdsPolicy(const std::string&) {}
+void GameHost::setAdsPolicy(const std::string& policy) {
+  if (auto p = parseAdPolicy(policy)) AdvertisingService::instance().setPolicy(*p);
+}
 
-bool GameHost::audioPaused() { return false; }
+bool GameHost::audioPaused() { return AudioListener::pause; }
 
 Vec2 GameHost::screenSize() { return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}; }
 
