@@ -79,16 +79,9 @@ void FontAtlas::layout(std::string_view text, const Rect& box, float size, bool 
 
   int lines = 0;
   if (row != 0) {
-    size_t pos = 0, end = 0, next = 0;
-    while (pos <= text.size()) {
+    for (size_t pos = 0, end = 0, next = 0; pos < text.size(); pos = next) {
       breakLine(text, pos, b, scale, box.w, wrap, end, next);
       ++lines;
-      if (next >= text.size() && end == next) break;
-      pos = next;
-      if (pos >= text.size()) {
-        if (text.back() == '\n') ++lines;
-        break;
-      }
     }
   }
   const float textHeight = lines * line - b.lineGap * scale;

@@ -64,8 +64,8 @@ struct Sky {
   Color zenith{0.20f, 0.42f, 0.78f, 1};
   Color horizon{0.72f, 0.82f, 0.92f, 1};
   Color ground{0.36f, 0.36f, 0.38f, 1};
-  Color ambient{0.36f, 0.40f, 0.48f, 1};  // light from the sky on surfaces facing up
-  Color groundAmbient{0.20f, 0.18f, 0.16f, 1};  // and from below on surfaces facing down
+  Color ambient{0.58f, 0.63f, 0.72f, 1};  // light from the sky on surfaces facing up
+  Color groundAmbient{0.40f, 0.37f, 0.34f, 1};  // and from below on surfaces facing down
 };
 
 struct MeshInstance {

@@ -1,0 +1,944 @@
+#include "app/render/Renderer.h"
+
+#include <epoxy/gl.h>
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "app/render/Shaders.h"
+#include "platform/core/Log.h"
+
+namespace shift::app {
+using platform::Log;
+
+namespace {
+
+struct InstanceGpu {
+  Mat4 model;
+  Vec4 color;
+  Vec4 emission;
+};
+
+struct ParticleGpu {
+  Vec4 posSize;
+  Vec4 color;
+  float rotation;
+};
+
+struct LineVertexGpu {
+  Vec3 position;
+  Vec4 color;
+};
+
+struct OverlayVertex {
+  float x, y, u, v;
+  uint32_t color;
+};
+
+struct DrawItem {
+  uint64_t key;
+  uint32_t index;
+  bool operator<(const DrawItem& o) const { return key < o.key; }
+};
+
+struct GpuMesh {
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLsizei indexCount = 0;
+  Vec3 center{0};
+  float radius = 0;
+};
+
+struct OverlayBatch {
+  GLuint texture = 0;
+  bool scissor = false;
+  Rect clip;
+  GLint first = 0;
+  GLsizei count = 0;
+};
+
+// Display colour to linear light, with the same gamma 2 as the shaders.
+Vec3 toLinear(const Color& c) { return {c.r * c.r, c.g * c.g, c.b * c.b}; }
+Vec4 toLinear4(const Color& c) { return {c.r * c.r, c.g * c.g, c.b * c.b, c.a}; }
+Vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
+Vec4 rgba(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+
+uint32_t packColor(const Color& c) {
+  auto byte = [](float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  return byte(c.r) | (byte(c.g) << 8) | (byte(c.b) << 16) | (byte(c.a) << 24);
+}
+
+GLuint compile(GLenum type, const char* source, const char* name, std::string& error) {
+  GLuint s = glCreateShader(type);
+  glShaderSource(s, 1, &source, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    error = std::string("shader ") + name + (type == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") + ": " + log;
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+GLuint link(const char* vs, const char* fs, const char* name, std::string& error) {
+  GLuint v = compile(GL_VERTEX_SHADER, vs, name, error);
+  if (!v) return 0;
+  GLuint f = compile(GL_FRAGMENT_SHADER, fs, name, error);
+  if (!f) {
+    glDeleteShader(v);
+    return 0;
+  }
+  GLuint p = glCreateProgram();
+  glAttachShader(p, v);
+  glAttachShader(p, f);
+  glLinkProgram(p);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetProgramInfoLog(p, sizeof log, nullptr, log);
+    error = std::string("shader ") + name + " (link): " + log;
+    glDeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
+// A GL buffer that grows to the largest size asked and is orphaned on every upload so the
+// driver never waits for the previous frame.
+struct StreamBuffer {
+  GLuint id = 0;
+  GLsizeiptr capacity = 0;
+  void upload(GLenum target, const void* data, GLsizeiptr bytes) {
+    glBindBuffer(target, id);
+    if (bytes > capacity) capacity = std::max<GLsizeiptr>(bytes, capacity * 2);
+    glBufferData(target, capacity, nullptr, GL_STREAM_DRAW);
+    if (bytes > 0) glBufferSubData(target, 0, bytes, data);
+  }
+};
+
+// Sphere against the six planes of a view-projection matrix.
+struct Frustum {
+  Vec4 planes[6];
+  explicit Frustum(const Mat4& m) {
+    auto row = [&](int i) { return Vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+    const Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+    const Vec4 raw[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+    for (int i = 0; i < 6; ++i) {
+      const float len = glm::length(Vec3(raw[i]));
+      planes[i] = len > 0 ? raw[i] / len : raw[i];
+    }
+  }
+  bool sees(const Vec3& c, float r) const {
+    for (const Vec4& p : planes)
+      if (glm::dot(Vec3(p), c) + p.w < -r) return false;
+    return true;
+  }
+};
+
+float maxScale(const Mat4& m) {
+  const float sx = glm::dot(Vec3(m[0]), Vec3(m[0]));
+  const float sy = glm::dot(Vec3(m[1]), Vec3(m[1]));
+  const float sz = glm::dot(Vec3(m[2]), Vec3(m[2]));
+  return std::sqrt(std::max(sx, std::max(sy, sz)));
+}
+
+}  // namespace
+
+struct Renderer::Impl {
+  RendererSettings settings;
+  GLuint meshProgram = 0, shadowProgram = 0, skyProgram = 0, particleProgram = 0, lineProgram = 0,
+         overlayProgram = 0;
+  struct {
+    GLint viewProj, lightViewProj, normalOffset, tex, shadow, cameraPos, sunDir, sunColor, shadowOn, shadowStrength,
+        shadowTexel, skyAmbient, groundAmbient, pointCount, pointPos, pointColor, fog, fogColor;
+  } mesh{};
+  GLint shadowLightViewProj = -1;
+  struct {
+    GLint invViewProj, cameraPos, zenith, horizon, ground, sunDir, sunGlow, fogColor;
+  } sky{};
+  struct {
+    GLint viewProj, camRight, camUp, tex, useTex, cameraPos, fog, fogColor, additive;
+  } particle{};
+  struct {
+    GLint viewProj, cameraPos, fog, fogColor;
+  } line{};
+  GLint overlayScreen = -1, overlayTex = -1;
+
+  std::vector<GpuMesh> meshes;       // id - 1
+  std::vector<GLuint> textures;      // id - 1
+  GLuint whiteTexture = 0, fontTexture = 0;
+
+  GLuint emptyVao = 0;
+  GLuint particleVao = 0, particleQuad = 0;
+  GLuint lineVao = 0, overlayVao = 0;
+  StreamBuffer instanceBuffer, particleBuffer, lineBuffer, overlayBuffer;
+
+  GLuint shadowFbo = 0, shadowMap = 0;
+  int samples = 1;
+  GLuint msFbo = 0, msColor = 0, msDepth = 0;
+  GLuint resolveFbo = 0, resolveColor = 0, resolveDepth = 0;
+
+  // Scratch lists reused every frame.
+  std::vector<DrawItem> opaque, transparent, casters;
+  std::vector<InstanceGpu> instances;
+  std::vector<ParticleGpu> particles;
+  std::vector<LineVertexGpu> lineVertices;
+  std::vector<OverlayVertex> overlayVertices;
+  std::vector<OverlayBatch> overlayBatches;
+
+  void setInstanceAttributes(size_t firstInstance) const {
+    const auto stride = static_cast<GLsizei>(sizeof(InstanceGpu));
+    const size_t base = firstInstance * sizeof(InstanceGpu);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer.id);
+    for (GLuint k = 0; k < 6; ++k)
+      glVertexAttribPointer(3 + k, 4, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<const void*>(base + k * sizeof(Vec4)));
+  }
+
+  // Draws runs of equal mesh and texture as one instanced call each; instances of items[i]
+  // are at instanceBase + i in the instance buffer.
+  int drawRuns(const std::vector<DrawItem>& items, const RenderList& list, size_t instanceBase, bool bindTextures) {
+    int calls = 0;
+    size_t i = 0;
+    while (i < items.size()) {
+      const MeshInstance& first = list.meshes[items[i].index];
+      size_t j = i + 1;
+      while (j < items.size()) {
+        const MeshInstance& m = list.meshes[items[j].index];
+        if (m.mesh != first.mesh || (bindTextures && m.texture != first.texture)) break;
+        ++j;
+      }
+      const GpuMesh& g = meshes[first.mesh - 1];
+      glBindVertexArray(g.vao);
+      setInstanceAttributes(instanceBase + i);
+      if (bindTextures) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, textureFor(first.texture));
+      }
+      glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(j - i));
+      ++calls;
+      i = j;
+    }
+    return calls;
+  }
+
+  GLuint textureFor(TextureId id) const {
+    if (id == 0 || id > textures.size()) return whiteTexture;
+    return textures[id - 1];
+  }
+
+  void pushQuad(const Vec2 corners[4], const Vec4& uv, uint32_t color, GLuint texture, bool scissor,
+                const Rect& clip) {
+    if (overlayBatches.empty() || overlayBatches.back().texture != texture || overlayBatches.back().scissor != scissor ||
+        (scissor && std::memcmp(&overlayBatches.back().clip, &clip, sizeof(Rect)) != 0)) {
+      OverlayBatch& b = overlayBatches.emplace_back();
+      b.texture = texture;
+      b.scissor = scissor;
+      b.clip = clip;
+      b.first = static_cast<GLint>(overlayVertices.size());
+    }
+    const OverlayVertex v[4] = {{corners[0].x, corners[0].y, uv.x, uv.y, color},
+                                {corners[1].x, corners[1].y, uv.z, uv.y, color},
+                                {corners[2].x, corners[2].y, uv.z, uv.w, color},
+                                {corners[3].x, corners[3].y, uv.x, uv.w, color}};
+    for (int k : {0, 1, 2, 0, 2, 3}) overlayVertices.push_back(v[k]);
+    overlayBatches.back().count += 6;
+  }
+
+  // An axis-aligned quad (x0,y0)-(x1,y1), cut to the clip rectangle on the CPU when the item
+  // is not rotated (a rotated clipped item falls back to the scissor test).
+  void addOverlayQuad(const OverlayItem& item, float x0, float y0, float x1, float y1, Vec4 uv, uint32_t color,
+                      GLuint texture) {
+    const bool rotated = std::abs(item.rotation) > 1e-4f;
+    if (item.clipped && !rotated) {
+      const float cx0 = item.clip.x, cy0 = item.clip.y, cx1 = item.clip.x + item.clip.w,
+                  cy1 = item.clip.y + item.clip.h;
+      if (x1 <= cx0 || x0 >= cx1 || y1 <= cy0 || y0 >= cy1) return;
+      const float du = (uv.z - uv.x) / (x1 - x0), dv = (uv.w - uv.y) / (y1 - y0);
+      if (x0 < cx0) { uv.x += (cx0 - x0) * du; x0 = cx0; }
+      if (x1 > cx1) { uv.z -= (x1 - cx1) * du; x1 = cx1; }
+      if (y0 < cy0) { uv.y += (cy0 - y0) * dv; y0 = cy0; }
+      if (y1 > cy1) { uv.w -= (y1 - cy1) * dv; y1 = cy1; }
+    }
+    Vec2 c[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    if (rotated) {
+      const float a = item.rotation * platform::math::kDeg2Rad;
+      const float cs = std::cos(a), sn = std::sin(a);
+      for (Vec2& p : c) {
+        const Vec2 d = p - item.pivot;
+        // y grows downward, so this turns clockwise on screen for a positive angle.
+        p = item.pivot + Vec2(d.x * cs - d.y * sn, d.x * sn + d.y * cs);
+      }
+    }
+    pushQuad(c, uv, color, texture, item.clipped && rotated, item.clip);
+  }
+};
+
+Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
+
+std::unique_ptr<Renderer> Renderer::create(const RendererSettings& settings, std::string& error) {
+  std::unique_ptr<Renderer> r(new Renderer());
+  Impl& d = *r->impl_;
+  d.settings = settings;
+  if (!r->fonts_.load(settings.fontDir + "/DejaVuSans.ttf", settings.fontDir + "/DejaVuSans-Bold.ttf", error))
+    return nullptr;
+
+  d.meshProgram = link(shaders::kMeshVertex, shaders::kMeshFragment, "mesh", error);
+  if (!d.meshProgram) return nullptr;
+  d.shadowProgram = link(shaders::kShadowVertex, shaders::kShadowFragment, "shadow", error);
+  if (!d.shadowProgram) return nullptr;
+  d.skyProgram = link(shaders::kSkyVertex, shaders::kSkyFragment, "sky", error);
+  if (!d.skyProgram) return nullptr;
+  d.particleProgram = link(shaders::kParticleVertex, shaders::kParticleFragment, "particle", error);
+  if (!d.particleProgram) return nullptr;
+  d.lineProgram = link(shaders::kLineVertex, shaders::kLineFragment, "line", error);
+  if (!d.lineProgram) return nullptr;
+  d.overlayProgram = link(shaders::kOverlayVertex, shaders::kOverlayFragment, "overlay", error);
+  if (!d.overlayProgram) return nullptr;
+
+  auto u = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
+  GLuint p = d.meshProgram;
+  d.mesh = {u(p, "uViewProj"), u(p, "uLightViewProj"), u(p, "uNormalOffset"), u(p, "uTex"), u(p, "uShadow"),
+            u(p, "uCameraPos"), u(p, "uSunDir"), u(p, "uSunColor"), u(p, "uShadowOn"), u(p, "uShadowStrength"),
+            u(p, "uShadowTexel"), u(p, "uSkyAmbient"), u(p, "uGroundAmbient"), u(p, "uPointCount"),
+            u(p, "uPointPos"), u(p, "uPointColor"), u(p, "uFog"), u(p, "uFogColor")};
+  d.shadowLightViewProj = u(d.shadowProgram, "uLightViewProj");
+  p = d.skyProgram;
+  d.sky = {u(p, "uInvViewProj"), u(p, "uCameraPos"), u(p, "uZenith"), u(p, "uHorizon"),
+           u(p, "uGround"),      u(p, "uSunDir"),    u(p, "uSunGlow"), u(p, "uFogColor")};
+  p = d.particleProgram;
+  d.particle = {u(p, "uViewProj"), u(p, "uCamRight"), u(p, "uCamUp"), u(p, "uTex"), u(p, "uUseTex"),
+                u(p, "uCameraPos"), u(p, "uFog"), u(p, "uFogColor"), u(p, "uAdditive")};
+  p = d.lineProgram;
+  d.line = {u(p, "uViewProj"), u(p, "uCameraPos"), u(p, "uFog"), u(p, "uFogColor")};
+  d.overlayScreen = u(d.overlayProgram, "uScreen");
+  d.overlayTex = u(d.overlayProgram, "uTex");
+
+  const uint8_t white[4] = {255, 255, 255, 255};
+  r->createTexture(1, 1, white, false, true);
+  d.whiteTexture = d.textures.back();
+  d.textures.pop_back();
+
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glGenTextures(1, &d.fontTexture);
+  glBindTexture(GL_TEXTURE_2D, d.fontTexture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, r->fonts_.width(), r->fonts_.height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+               r->fonts_.pixels().data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  // Coverage becomes alpha of white, so glyphs draw through the same path as sprites.
+  const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+  glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+
+  glGenVertexArrays(1, &d.emptyVao);
+  GLuint buffers[4];
+  glGenBuffers(4, buffers);
+  d.instanceBuffer.id = buffers[0];
+  d.particleBuffer.id = buffers[1];
+  d.lineBuffer.id = buffers[2];
+  d.overlayBuffer.id = buffers[3];
+
+  // Particles: one shared corner quad plus per-particle attributes.
+  glGenVertexArrays(1, &d.particleVao);
+  glBindVertexArray(d.particleVao);
+  glGenBuffers(1, &d.particleQuad);
+  glBindBuffer(GL_ARRAY_BUFFER, d.particleQuad);
+  const float corners[8] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
+  glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  glBindBuffer(GL_ARRAY_BUFFER, d.particleBuffer.id);
+  glBufferData(GL_ARRAY_BUFFER, 1024, nullptr, GL_STREAM_DRAW);
+  d.particleBuffer.capacity = 1024;
+  const auto pstride = static_cast<GLsizei>(sizeof(ParticleGpu));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, pstride, reinterpret_cast<const void*>(offsetof(ParticleGpu, posSize)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, pstride, reinterpret_cast<const void*>(offsetof(ParticleGpu, color)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, pstride, reinterpret_cast<const void*>(offsetof(ParticleGpu, rotation)));
+  for (GLuint a = 1; a <= 3; ++a) glVertexAttribDivisor(a, 1);
+
+  glGenVertexArrays(1, &d.lineVao);
+  glBindVertexArray(d.lineVao);
+  glBindBuffer(GL_ARRAY_BUFFER, d.lineBuffer.id);
+  glBufferData(GL_ARRAY_BUFFER, 1024, nullptr, GL_STREAM_DRAW);
+  d.lineBuffer.capacity = 1024;
+  const auto lstride = static_cast<GLsizei>(sizeof(LineVertexGpu));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, lstride, reinterpret_cast<const void*>(offsetof(LineVertexGpu, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, lstride, reinterpret_cast<const void*>(offsetof(LineVertexGpu, color)));
+
+  glGenVertexArrays(1, &d.overlayVao);
+  glBindVertexArray(d.overlayVao);
+  glBindBuffer(GL_ARRAY_BUFFER, d.overlayBuffer.id);
+  glBufferData(GL_ARRAY_BUFFER, 1024, nullptr, GL_STREAM_DRAW);
+  d.overlayBuffer.capacity = 1024;
+  const auto ostride = static_cast<GLsizei>(sizeof(OverlayVertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, ostride, reinterpret_cast<const void*>(offsetof(OverlayVertex, x)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, ostride, reinterpret_cast<const void*>(offsetof(OverlayVertex, u)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, ostride,
+                        reinterpret_cast<const void*>(offsetof(OverlayVertex, color)));
+  glBindVertexArray(0);
+
+  glBindBuffer(GL_ARRAY_BUFFER, d.instanceBuffer.id);
+  glBufferData(GL_ARRAY_BUFFER, 4096, nullptr, GL_STREAM_DRAW);
+  d.instanceBuffer.capacity = 4096;
+
+  // Shadow map.
+  const int sm = std::max(256, settings.shadowMapSize);
+  glGenTextures(1, &d.shadowMap);
+  glBindTexture(GL_TEXTURE_2D, d.shadowMap);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, sm, sm, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+  const float border[4] = {1, 1, 1, 1};
+  glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &d.shadowFbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, d.shadowFbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, d.shadowMap, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    error = "the shadow map framebuffer is incomplete";
+    return nullptr;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  d.settings.shadowMapSize = sm;
+
+  GLint maxSamples = 1;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  d.samples = std::clamp(settings.samples, 1, std::max(1, static_cast<int>(maxSamples)));
+  r->resizeTarget(1280, 720);
+  if (glGetError() != GL_NO_ERROR) Log::info("The renderer met a GL error while starting; drawing goes on.");
+  return r;
+}
+
+Renderer::~Renderer() {
+  Impl& d = *impl_;
+  for (GpuMesh& m : d.meshes) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+  }
+  if (!d.textures.empty()) glDeleteTextures(static_cast<GLsizei>(d.textures.size()), d.textures.data());
+  const GLuint textures[] = {d.whiteTexture, d.fontTexture, d.shadowMap, d.resolveColor};
+  glDeleteTextures(4, textures);
+  const GLuint buffers[] = {d.instanceBuffer.id, d.particleBuffer.id, d.lineBuffer.id, d.overlayBuffer.id,
+                            d.particleQuad};
+  glDeleteBuffers(5, buffers);
+  const GLuint vaos[] = {d.emptyVao, d.particleVao, d.lineVao, d.overlayVao};
+  glDeleteVertexArrays(4, vaos);
+  const GLuint fbos[] = {d.shadowFbo, d.msFbo, d.resolveFbo};
+  glDeleteFramebuffers(3, fbos);
+  const GLuint rbs[] = {d.msColor, d.msDepth, d.resolveDepth};
+  glDeleteRenderbuffers(3, rbs);
+  for (GLuint prog : {d.meshProgram, d.shadowProgram, d.skyProgram, d.particleProgram, d.lineProgram,
+                      d.overlayProgram})
+    glDeleteProgram(prog);
+}
+
+void Renderer::resizeTarget(int width, int height) {
+  Impl& d = *impl_;
+  if (width == width_ && height == height_) return;
+  width_ = width;
+  height_ = height;
+  const GLuint fbos[] = {d.msFbo, d.resolveFbo};
+  glDeleteFramebuffers(2, fbos);
+  const GLuint rbs[] = {d.msColor, d.msDepth, d.resolveDepth};
+  glDeleteRenderbuffers(3, rbs);
+  glDeleteTextures(1, &d.resolveColor);
+  d.msFbo = d.msColor = d.msDepth = d.resolveDepth = 0;
+
+  glGenTextures(1, &d.resolveColor);
+  glBindTexture(GL_TEXTURE_2D, d.resolveColor);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glGenFramebuffers(1, &d.resolveFbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, d.resolveFbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, d.resolveColor, 0);
+  if (d.samples <= 1) {
+    glGenRenderbuffers(1, &d.resolveDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, d.resolveDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, d.resolveDepth);
+  } else {
+    glGenFramebuffers(1, &d.msFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, d.msFbo);
+    glGenRenderbuffers(1, &d.msColor);
+    glBindRenderbuffer(GL_RENDERBUFFER, d.msColor);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, d.samples, GL_RGBA8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, d.msColor);
+    glGenRenderbuffers(1, &d.msDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, d.msDepth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, d.samples, GL_DEPTH24_STENCIL8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, d.msDepth);
+  }
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    Log::info("The {}x{} frame target is incomplete; the picture may be missing.", width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  drawn_ = false;
+}
+
+MeshId Renderer::uploadMesh(const MeshData& mesh, const std::string& name) {
+  if (mesh.vertices.empty() || mesh.indices.empty() || mesh.indices.size() % 3 != 0) {
+    Log::info("Mesh '{}' has no triangles; it is not drawn.", name);
+    return 0;
+  }
+  for (uint32_t i : mesh.indices)
+    if (i >= mesh.vertices.size()) {
+      Log::info("Mesh '{}' has index {} past its {} vertices; it is not drawn.", name, i, mesh.vertices.size());
+      return 0;
+    }
+  Impl& d = *impl_;
+  GpuMesh g;
+  Vec3 lo = mesh.vertices[0].position, hi = lo;
+  for (const Vertex& v : mesh.vertices) {
+    lo = glm::min(lo, v.position);
+    hi = glm::max(hi, v.position);
+  }
+  g.center = (lo + hi) * 0.5f;
+  for (const Vertex& v : mesh.vertices) g.radius = std::max(g.radius, glm::length(v.position - g.center));
+  g.indexCount = static_cast<GLsizei>(mesh.indices.size());
+
+  glGenVertexArrays(1, &g.vao);
+  glBindVertexArray(g.vao);
+  glGenBuffers(1, &g.vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)), mesh.vertices.data(),
+               GL_STATIC_DRAW);
+  const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+  glGenBuffers(1, &g.ibo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
+               mesh.indices.data(), GL_STATIC_DRAW);
+  for (GLuint k = 0; k < 6; ++k) {
+    glEnableVertexAttribArray(3 + k);
+    glVertexAttribDivisor(3 + k, 1);
+  }
+  d.setInstanceAttributes(0);
+  glBindVertexArray(0);
+  d.meshes.push_back(g);
+  return static_cast<MeshId>(d.meshes.size());
+}
+
+float Renderer::meshRadius(MeshId mesh) const {
+  if (mesh == 0 || mesh > impl_->meshes.size()) return 0;
+  return impl_->meshes[mesh - 1].radius;
+}
+
+TextureId Renderer::createTexture(int width, int height, const uint8_t* rgba, bool smooth, bool repeat) {
+  if (width < 1 || height < 1 || !rgba) return 0;
+  GLuint t = 0;
+  glGenTextures(1, &t);
+  glBindTexture(GL_TEXTURE_2D, t);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+  if (smooth) glGenerateMipmap(GL_TEXTURE_2D);
+  impl_->textures.push_back(t);
+  return static_cast<TextureId>(impl_->textures.size());
+}
+
+TextureId Renderer::loadTexture(const std::string& path) {
+  int w = 0, h = 0, n = 0;
+  stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &n, 4);
+  if (!pixels) {
+    Log::info("{}: cannot load the image: {}", path, stbi_failure_reason() ? stbi_failure_reason() : "unknown");
+    return 0;
+  }
+  const TextureId id = createTexture(w, h, pixels);
+  stbi_image_free(pixels);
+  return id;
+}
+
+void Renderer::render(const RenderList& list, int width, int height) {
+  Impl& d = *impl_;
+  width = std::max(1, width);
+  height = std::max(1, height);
+  resizeTarget(width, height);
+  stats_ = {};
+
+  // Camera.
+  const CameraView& cam = list.camera;
+  const float aspect = static_cast<float>(width) / static_cast<float>(height);
+  const Mat4 camWorld = glm::translate(Mat4(1), cam.position) * glm::mat4_cast(cam.rotation);
+  const Mat4 view = glm::inverse(camWorld);
+  const float nearPlane = std::max(cam.nearPlane, 1e-3f);
+  const float farPlane = std::max(cam.farPlane, nearPlane * 2);
+  const Mat4 proj = cam.orthographic
+                        ? glm::orthoLH_NO(-cam.orthoSize * aspect, cam.orthoSize * aspect, -cam.orthoSize,
+                                          cam.orthoSize, nearPlane, farPlane)
+                        : glm::perspectiveLH_NO(std::clamp(cam.fovY, 1.0f, 179.0f) * platform::math::kDeg2Rad, aspect,
+                                                nearPlane, farPlane);
+  const Mat4 viewProj = proj * view;
+  const Frustum frustum(viewProj);
+  const Vec3 camForward = Vec3(camWorld[2]), camRight = Vec3(camWorld[0]), camUp = Vec3(camWorld[1]);
+
+  // Sun and its shadow box: a sphere around the near part of the view, in light space,
+  // snapped to whole texels so shadows do not crawl as the camera moves.
+  const SunLight& sun = list.sun;
+  Vec3 toSun = -platform::math::normalize(sun.direction);
+  if (glm::length(toSun) < 0.5f) toSun = {0, 1, 0};
+  const bool shadows = sun.enabled && sun.shadows && sun.shadowStrength > 0;
+  Mat4 lightViewProj(1);
+  float shadowTexelWorld = 0;
+  Frustum lightFrustum(Mat4(1));
+  if (shadows) {
+    const float dist = std::min(std::max(sun.shadowDistance, 1.0f), farPlane);
+    const float tanY = std::tan(std::clamp(cam.fovY, 1.0f, 179.0f) * 0.5f * platform::math::kDeg2Rad);
+    const float farH = cam.orthographic ? cam.orthoSize : dist * tanY, farW = farH * aspect;
+    const float mid = dist * 0.5f;
+    const Vec3 center = cam.position + camForward * mid;
+    const float radius = std::ceil(std::sqrt(mid * mid + farH * farH + farW * farW));
+    const Vec3 up = std::abs(toSun.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+    const Mat4 lightView = glm::lookAtLH(Vec3(0), -toSun, up);
+    Vec3 c = Vec3(lightView * Vec4(center, 1));
+    shadowTexelWorld = 2 * radius / static_cast<float>(d.settings.shadowMapSize);
+    c.x = std::floor(c.x / shadowTexelWorld) * shadowTexelWorld;
+    c.y = std::floor(c.y / shadowTexelWorld) * shadowTexelWorld;
+    // Casters up to 200 m toward the sun from the box still throw shadows into it.
+    const Mat4 lightProj = glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
+                                           c.z - radius - 200, c.z + radius);
+    lightViewProj = lightProj * lightView;
+    lightFrustum = Frustum(lightViewProj);
+  }
+
+  // Cull and sort the meshes: opaque by mesh then texture, so repeats become one instanced
+  // draw; blended ones far to near.
+  d.opaque.clear();
+  d.transparent.clear();
+  d.casters.clear();
+  for (uint32_t i = 0; i < list.meshes.size(); ++i) {
+    const MeshInstance& m = list.meshes[i];
+    if (m.mesh == 0 || m.mesh > d.meshes.size()) continue;
+    const GpuMesh& g = d.meshes[m.mesh - 1];
+    const Vec3 c = Vec3(m.model * Vec4(g.center, 1));
+    const float r = g.radius * maxScale(m.model);
+    const bool blended = m.color.a < 0.999f;
+    if (shadows && m.castShadows && !blended && lightFrustum.sees(c, r))
+      d.casters.push_back({(static_cast<uint64_t>(m.mesh) << 32), i});
+    if (!frustum.sees(c, r)) {
+      ++stats_.meshesCulled;
+      continue;
+    }
+    if (blended) {
+      const float depth = glm::dot(c - cam.position, camForward);
+      // Far first: the larger the distance, the smaller the key.
+      const auto q = static_cast<uint64_t>(std::clamp(1.0f - depth / farPlane, 0.0f, 1.0f) * 4294967295.0f);
+      d.transparent.push_back({q, i});
+    } else {
+      d.opaque.push_back({(static_cast<uint64_t>(m.mesh) << 32) | m.texture, i});
+    }
+  }
+  std::sort(d.opaque.begin(), d.opaque.end());
+  std::sort(d.transparent.begin(), d.transparent.end());
+  std::sort(d.casters.begin(), d.casters.end());
+  stats_.meshesDrawn = static_cast<int>(d.opaque.size() + d.transparent.size());
+  stats_.shadowCasters = static_cast<int>(d.casters.size());
+
+  // One upload for all instances: casters, then opaque, then blended.
+  d.instances.clear();
+  for (const auto* items : {&d.casters, &d.opaque, &d.transparent})
+    for (const DrawItem& item : *items) {
+      const MeshInstance& m = list.meshes[item.index];
+      d.instances.push_back({m.model, toLinear4(m.color), toLinear4(m.emission)});
+    }
+  d.instanceBuffer.upload(GL_ARRAY_BUFFER, d.instances.data(),
+                          static_cast<GLsizeiptr>(d.instances.size() * sizeof(InstanceGpu)));
+  const size_t opaqueBase = d.casters.size(), transparentBase = opaqueBase + d.opaque.size();
+
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
+
+  // Shadow pass.
+  if (shadows) {
+    glBindFramebuffer(GL_FRAMEBUFFER, d.shadowFbo);
+    glViewport(0, 0, d.settings.shadowMapSize, d.settings.shadowMapSize);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    glUseProgram(d.shadowProgram);
+    glUniformMatrix4fv(d.shadowLightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    stats_.drawCalls += d.drawRuns(d.casters, list, 0, false);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+  }
+
+  // Main pass into the (multisampled) frame target.
+  glBindFramebuffer(GL_FRAMEBUFFER, d.samples > 1 ? d.msFbo : d.resolveFbo);
+  glViewport(0, 0, width, height);
+  glClearColor(cam.clear.r, cam.clear.g, cam.clear.b, 1);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  const Fog& fog = list.fog;
+  const Vec4 fogParams(fog.start, 1.0f / std::max(fog.end - fog.start, 1e-3f), fog.enabled ? 1.0f : 0.0f, 0);
+
+  if (list.sky.enabled) {
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glUseProgram(d.skyProgram);
+    const Mat4 inv = glm::inverse(viewProj);
+    glUniformMatrix4fv(d.sky.invViewProj, 1, GL_FALSE, glm::value_ptr(inv));
+    glUniform3fv(d.sky.cameraPos, 1, glm::value_ptr(cam.position));
+    const Vec3 zenith = rgb(list.sky.zenith), horizon = rgb(list.sky.horizon), ground = rgb(list.sky.ground);
+    glUniform3fv(d.sky.zenith, 1, glm::value_ptr(zenith));
+    glUniform3fv(d.sky.horizon, 1, glm::value_ptr(horizon));
+    glUniform3fv(d.sky.ground, 1, glm::value_ptr(ground));
+    glUniform3fv(d.sky.sunDir, 1, glm::value_ptr(toSun));
+    const Vec3 glow = sun.enabled ? rgb(sun.color) * std::min(sun.intensity, 1.5f) : Vec3(0);
+    glUniform3fv(d.sky.sunGlow, 1, glm::value_ptr(glow));
+    const Vec4 fogSky(fog.color.r, fog.color.g, fog.color.b, fog.enabled ? 0.6f : 0.0f);
+    glUniform4fv(d.sky.fogColor, 1, glm::value_ptr(fogSky));
+    glBindVertexArray(d.emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+  }
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+
+  glUseProgram(d.meshProgram);
+  glUniformMatrix4fv(d.mesh.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+  glUniformMatrix4fv(d.mesh.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+  glUniform1f(d.mesh.normalOffset, shadowTexelWorld * 1.5f);
+  glUniform1i(d.mesh.tex, 0);
+  glUniform1i(d.mesh.shadow, 1);
+  glUniform3fv(d.mesh.cameraPos, 1, glm::value_ptr(cam.position));
+  glUniform3fv(d.mesh.sunDir, 1, glm::value_ptr(toSun));
+  const Vec3 sunColor = sun.enabled ? toLinear(sun.color) * std::max(sun.intensity, 0.0f) : Vec3(0);
+  glUniform3fv(d.mesh.sunColor, 1, glm::value_ptr(sunColor));
+  glUniform1f(d.mesh.shadowOn, shadows ? 1.0f : 0.0f);
+  glUniform1f(d.mesh.shadowStrength, std::clamp(sun.shadowStrength, 0.0f, 1.0f));
+  const float texel = 1.0f / static_cast<float>(d.settings.shadowMapSize);
+  glUniform2f(d.mesh.shadowTexel, texel, texel);
+  const Vec3 skyAmbient = toLinear(list.sky.ambient), groundAmbient = toLinear(list.sky.groundAmbient);
+  glUniform3fv(d.mesh.skyAmbient, 1, glm::value_ptr(skyAmbient));
+  glUniform3fv(d.mesh.groundAmbient, 1, glm::value_ptr(groundAmbient));
+  Vec4 pointPos[RenderList::kMaxPointLights];
+  Vec3 pointColor[RenderList::kMaxPointLights];
+  const int points = static_cast<int>(std::min(list.pointLights.size(), RenderList::kMaxPointLights));
+  for (int i = 0; i < points; ++i) {
+    const PointLight& l = list.pointLights[static_cast<size_t>(i)];
+    pointPos[i] = Vec4(l.position, std::max(l.range, 1e-3f));
+    pointColor[i] = toLinear(l.color) * std::max(l.intensity, 0.0f);
+  }
+  glUniform1i(d.mesh.pointCount, points);
+  if (points > 0) {
+    glUniform4fv(d.mesh.pointPos, points, glm::value_ptr(pointPos[0]));
+    glUniform3fv(d.mesh.pointColor, points, glm::value_ptr(pointColor[0]));
+  }
+  glUniform4fv(d.mesh.fog, 1, glm::value_ptr(fogParams));
+  const Vec3 fogLinear = toLinear(fog.color), fogDisplay = rgb(fog.color);
+  glUniform3fv(d.mesh.fogColor, 1, glm::value_ptr(fogLinear));
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, d.shadowMap);
+  stats_.drawCalls += d.drawRuns(d.opaque, list, opaqueBase, true);
+
+  // Blended geometry: depth tested, not written.
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  if (!d.transparent.empty()) stats_.drawCalls += d.drawRuns(d.transparent, list, transparentBase, true);
+
+  // Lines as camera-facing ribbons.
+  if (!list.lines.empty()) {
+    d.lineVertices.clear();
+    for (const LineSegment& s : list.lines) {
+      const Vec3 dir = s.b - s.a;
+      const Vec3 mid = (s.a + s.b) * 0.5f;
+      Vec3 side = glm::cross(dir, cam.position - mid);
+      const float len = glm::length(side);
+      side = len > 1e-6f ? side / len : camRight;
+      const Vec3 a0 = s.a - side * (s.widthA * 0.5f), a1 = s.a + side * (s.widthA * 0.5f);
+      const Vec3 b0 = s.b - side * (s.widthB * 0.5f), b1 = s.b + side * (s.widthB * 0.5f);
+      const Vec4 ca = rgba(s.colorA), cb = rgba(s.colorB);
+      const LineVertexGpu quad[6] = {{a0, ca}, {a1, ca}, {b1, cb}, {a0, ca}, {b1, cb}, {b0, cb}};
+      for (const LineVertexGpu& v : quad) d.lineVertices.push_back(v);
+    }
+    d.lineBuffer.upload(GL_ARRAY_BUFFER, d.lineVertices.data(),
+                        static_cast<GLsizeiptr>(d.lineVertices.size() * sizeof(LineVertexGpu)));
+    glUseProgram(d.lineProgram);
+    glUniformMatrix4fv(d.line.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3fv(d.line.cameraPos, 1, glm::value_ptr(cam.position));
+    glUniform4fv(d.line.fog, 1, glm::value_ptr(fogParams));
+    glUniform3fv(d.line.fogColor, 1, glm::value_ptr(fogDisplay));
+    glBindVertexArray(d.lineVao);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(d.lineVertices.size()));
+    ++stats_.drawCalls;
+    stats_.lineSegments = static_cast<int>(list.lines.size());
+  }
+
+  // Particles, batch by batch.
+  if (!list.particles.empty() && !list.particleBatches.empty()) {
+    d.particles.clear();
+    for (const Particle& p : list.particles)
+      d.particles.push_back({Vec4(p.position, p.size), rgba(p.color), p.rotation * platform::math::kDeg2Rad});
+    d.particleBuffer.upload(GL_ARRAY_BUFFER, d.particles.data(),
+                            static_cast<GLsizeiptr>(d.particles.size() * sizeof(ParticleGpu)));
+    glUseProgram(d.particleProgram);
+    glUniformMatrix4fv(d.particle.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3fv(d.particle.camRight, 1, glm::value_ptr(camRight));
+    glUniform3fv(d.particle.camUp, 1, glm::value_ptr(camUp));
+    glUniform1i(d.particle.tex, 0);
+    glUniform3fv(d.particle.cameraPos, 1, glm::value_ptr(cam.position));
+    glUniform4fv(d.particle.fog, 1, glm::value_ptr(fogParams));
+    glUniform3fv(d.particle.fogColor, 1, glm::value_ptr(fogDisplay));
+    glBindVertexArray(d.particleVao);
+    const auto pstride = static_cast<GLsizei>(sizeof(ParticleGpu));
+    for (const ParticleBatch& b : list.particleBatches) {
+      const size_t first = std::min<size_t>(b.first, list.particles.size());
+      const size_t count = std::min<size_t>(b.count, list.particles.size() - first);
+      if (count == 0) continue;
+      // No base instance in GL 3.3: point the per-particle attributes at the batch instead.
+      glBindBuffer(GL_ARRAY_BUFFER, d.particleBuffer.id);
+      const size_t base = first * sizeof(ParticleGpu);
+      glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, pstride,
+                            reinterpret_cast<const void*>(base + offsetof(ParticleGpu, posSize)));
+      glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, pstride,
+                            reinterpret_cast<const void*>(base + offsetof(ParticleGpu, color)));
+      glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, pstride,
+                            reinterpret_cast<const void*>(base + offsetof(ParticleGpu, rotation)));
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, d.textureFor(b.texture));
+      glUniform1f(d.particle.useTex, b.texture != 0 ? 1.0f : 0.0f);
+      glUniform1f(d.particle.additive, b.additive ? 1.0f : 0.0f);
+      if (b.additive)
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+      else
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(count));
+      ++stats_.drawCalls;
+      stats_.particles += static_cast<int>(count);
+    }
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  }
+
+  // The 2D overlay, in list order.
+  glDisable(GL_DEPTH_TEST);
+  if (!list.overlay.empty()) {
+    d.overlayVertices.clear();
+    d.overlayBatches.clear();
+    const std::string_view chars(list.chars);
+    for (const OverlayItem& item : list.overlay) {
+      const uint32_t color = packColor(item.color);
+      if (item.color.a <= 0) continue;
+      if (item.kind == OverlayItem::Kind::Quad) {
+        d.addOverlayQuad(item, item.rect.x, item.rect.y, item.rect.x + item.rect.w, item.rect.y + item.rect.h, item.uv,
+                         color, d.textureFor(item.texture));
+      } else {
+        if (item.textFirst >= chars.size()) continue;
+        const std::string_view text = chars.substr(item.textFirst, item.textLength);
+        fonts_.layout(text, item.rect, item.fontSize, item.bold, item.wrap, item.align, [&](const GlyphQuad& q) {
+          d.addOverlayQuad(item, q.x0, q.y0, q.x1, q.y1, Vec4(q.u0, q.v0, q.u1, q.v1), color, d.fontTexture);
+        });
+      }
+    }
+    stats_.overlayItems = static_cast<int>(list.overlay.size());
+    if (!d.overlayVertices.empty()) {
+      d.overlayBuffer.upload(GL_ARRAY_BUFFER, d.overlayVertices.data(),
+                             static_cast<GLsizeiptr>(d.overlayVertices.size() * sizeof(OverlayVertex)));
+      glUseProgram(d.overlayProgram);
+      glUniform2f(d.overlayScreen, static_cast<float>(width), static_cast<float>(height));
+      glUniform1i(d.overlayTex, 0);
+      glBindVertexArray(d.overlayVao);
+      glActiveTexture(GL_TEXTURE0);
+      for (const OverlayBatch& b : d.overlayBatches) {
+        if (b.scissor) {
+          glEnable(GL_SCISSOR_TEST);
+          glScissor(static_cast<GLint>(b.clip.x), static_cast<GLint>(static_cast<float>(height) - b.clip.y - b.clip.h),
+                    static_cast<GLsizei>(std::max(0.0f, b.clip.w)), static_cast<GLsizei>(std::max(0.0f, b.clip.h)));
+        } else {
+          glDisable(GL_SCISSOR_TEST);
+        }
+        glBindTexture(GL_TEXTURE_2D, b.texture);
+        glDrawArrays(GL_TRIANGLES, b.first, b.count);
+        ++stats_.drawCalls;
+      }
+      glDisable(GL_SCISSOR_TEST);
+    }
+  }
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+
+  // Resolve, then copy to the window.
+  if (d.samples > 1) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, d.msFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d.resolveFbo);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, d.resolveFbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindVertexArray(0);
+  drawn_ = true;
+}
+
+bool Renderer::screenshot(const std::string& path) const {
+  if (!drawn_) {
+    Log::info("{}: no frame drawn yet, no screenshot written.", path);
+    return false;
+  }
+  std::vector<uint8_t> rgbaPixels(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->resolveFbo);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgbaPixels.data());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  // GL rows start at the bottom; PNG rows at the top.
+  const auto w = static_cast<size_t>(width_), h = static_cast<size_t>(height_);
+  std::vector<uint8_t> rgbPixels(w * h * 3);
+  for (size_t y = 0; y < h; ++y) {
+    const uint8_t* src = &rgbaPixels[(h - 1 - y) * w * 4];
+    uint8_t* dst = &rgbPixels[y * w * 3];
+    for (size_t x = 0; x < w; ++x) {
+      dst[x * 3] = src[x * 4];
+      dst[x * 3 + 1] = src[x * 4 + 1];
+      dst[x * 3 + 2] = src[x * 4 + 2];
+    }
+  }
+  if (!stbi_write_png(path.c_str(), width_, height_, 3, rgbPixels.data(), width_ * 3)) {
+    Log::info("{}: cannot write the screenshot.", path);
+    return false;
+  }
+  Log::info("Screenshot {}x{} written to {}.", width_, height_, path);
+  return true;
+}
+
+}  // namespace shift::app

@@ -1,0 +1,80 @@
+#pragma once
+// Forward OpenGL 3.3 renderer of a RenderList: sky gradient, a directional sun with a
+// shadow map, point lights, fog, per-material colour, texture and emission, instanced
+// drawing of repeated meshes with frustum culling, particles as billboards, line ribbons,
+// then the 2D overlay (quads, sprites, text) on top. Draws into its own multisampled
+// target, resolves it and copies it to the window, so the last frame can be saved as a PNG.
+// GPU buffers and CPU scratch lists are kept and reused: a steady frame allocates nothing.
+// Needs the GL context of the window current on the calling thread.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/render/FontAtlas.h"
+#include "app/render/MeshData.h"
+#include "app/render/RenderList.h"
+
+namespace shift::app {
+
+struct RendererSettings {
+  int shadowMapSize = 2048;
+  int samples = 4;  // multisampling of the frame; clamped to what the driver offers; 1 for none
+  std::string fontDir = "/usr/share/fonts/truetype/dejavu";
+};
+
+struct FrameStats {
+  int drawCalls = 0;
+  int meshesDrawn = 0;
+  int meshesCulled = 0;
+  int shadowCasters = 0;
+  int particles = 0;
+  int lineSegments = 0;
+  int overlayItems = 0;
+};
+
+class Renderer {
+ public:
+  // Compiles the shaders, bakes the font atlas and makes the shared buffers. Returns nullptr
+  // with error (naming the shader or font file) when any of it fails.
+  static std::unique_ptr<Renderer> create(const RendererSettings& settings, std::string& error);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Uploads a mesh once and returns its id; returns 0 (and logs, naming the mesh) for empty data
+  // or indices outside the vertices.
+  MeshId uploadMesh(const MeshData& mesh, const std::string& name = "mesh");
+  // Radius of the mesh's bounding sphere about its centre; 0 for an unknown id.
+  float meshRadius(MeshId mesh) const;
+  // Makes a texture from width * height RGBA pixels (top row first); 0 for bad sizes or null data.
+  TextureId createTexture(int width, int height, const uint8_t* rgba, bool smooth = true, bool repeat = true);
+  // Loads a PNG, JPEG or other stb_image file as a texture; 0 and a log line naming the file on failure.
+  TextureId loadTexture(const std::string& path);
+
+  // Draws the list into a width x height frame (pixels; sizes below 1 become 1) and copies it to the
+  // current window's framebuffer. Overlay coordinates are pixels of this frame, origin top left.
+  void render(const RenderList& list, int width, int height);
+  // Writes the last rendered frame as an RGB PNG; false (and a log line) when nothing was drawn
+  // yet or the file cannot be written.
+  bool screenshot(const std::string& path) const;
+
+  // The glyph atlas, for measuring text.
+  const FontAtlas& fonts() const { return fonts_; }
+  // Counts of the last frame.
+  const FrameStats& stats() const { return stats_; }
+  int frameWidth() const { return width_; }
+  int frameHeight() const { return height_; }
+
+ private:
+  struct Impl;
+  Renderer();
+  void resizeTarget(int width, int height);
+
+  std::unique_ptr<Impl> impl_;
+  FontAtlas fonts_;
+  FrameStats stats_;
+  int width_ = 0, height_ = 0;
+  bool drawn_ = false;
+};
+
+}  // namespace shift::app

@@ -1,0 +1,260 @@
+#pragma once
+// GLSL 3.30 sources of the renderer's programs. Colours arrive in display (sRGB) space;
+// lit surfaces are shaded in linear space and converted back, the sky, lines and the
+// overlay are mixed in display space. Gamma 2 (square, square root) stands in for the
+// sRGB curve: on a software rasteriser pow() per pixel costs more than it shows.
+namespace shift::app::shaders {
+
+inline constexpr const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 iM0;
+layout(location = 4) in vec4 iM1;
+layout(location = 5) in vec4 iM2;
+layout(location = 6) in vec4 iM3;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iEmission;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform float uNormalOffset;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vEmission;
+out vec4 vLight;
+void main() {
+  mat4 m = mat4(iM0, iM1, iM2, iM3);
+  vec4 w = m * vec4(aPos, 1.0);
+  vec3 n = normalize(transpose(inverse(mat3(m))) * aNormal);
+  vWorld = w.xyz;
+  vNormal = n;
+  vUv = aUv;
+  vColor = iColor;
+  vEmission = iEmission.rgb;
+  vLight = uLightViewProj * vec4(w.xyz + n * uNormalOffset, 1.0);
+  gl_Position = uViewProj * w;
+}
+)";
+
+inline constexpr const char* kMeshFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vEmission;
+in vec4 vLight;
+uniform sampler2D uTex;
+uniform sampler2DShadow uShadow;
+uniform vec3 uCameraPos;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform float uShadowOn;
+uniform float uShadowStrength;
+uniform vec2 uShadowTexel;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform int uPointCount;
+uniform vec4 uPointPos[8];
+uniform vec3 uPointColor[8];
+uniform vec4 uFog;
+uniform vec3 uFogColor;
+out vec4 oColor;
+
+float sunVisibility() {
+  vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  float s = 0.0;
+  // Four bilinear comparison taps half a texel apart: a 3 x 3 texel tent for four lookups.
+  s += texture(uShadow, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, p.z));
+  s += texture(uShadow, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, p.z));
+  s += texture(uShadow, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, p.z));
+  s += texture(uShadow, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, p.z));
+  s *= 0.25;
+  // Fade out toward the border of the map so the shadowed area has no hard edge.
+  vec2 e = abs(p.xy - 0.5) * 2.0;
+  return mix(s, 1.0, smoothstep(0.8, 1.0, max(e.x, e.y)));
+}
+
+void main() {
+  vec4 tex = texture(uTex, vUv);
+  vec3 base = vColor.rgb * tex.rgb * tex.rgb;
+  float alpha = vColor.a * tex.a;
+  vec3 n = normalize(vNormal);
+  vec3 v = normalize(uCameraPos - vWorld);
+  float ndl = max(dot(n, uSunDir), 0.0);
+  float sun = ndl;
+  if (uShadowOn > 0.5 && ndl > 0.0) sun *= mix(1.0, sunVisibility(), uShadowStrength);
+  vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) + uSunColor * sun;
+  vec3 spec = uSunColor * pow(max(dot(n, normalize(uSunDir + v)), 0.0), 32.0) * 0.2 * sun;
+  for (int i = 0; i < uPointCount; ++i) {
+    vec3 d = uPointPos[i].xyz - vWorld;
+    float dist = length(d);
+    vec3 l = d / max(dist, 1e-4);
+    float a = clamp(1.0 - (dist * dist) / (uPointPos[i].w * uPointPos[i].w), 0.0, 1.0);
+    a *= a;
+    float nl = max(dot(n, l), 0.0);
+    light += uPointColor[i] * nl * a;
+    spec += uPointColor[i] * pow(max(dot(n, normalize(l + v)), 0.0), 48.0) * 0.2 * nl * a;
+  }
+  vec3 c = base * light + spec + vEmission;
+  if (uFog.z > 0.5) {
+    float f = clamp((length(uCameraPos - vWorld) - uFog.x) * uFog.y, 0.0, 1.0);
+    c = mix(c, uFogColor, f);
+  }
+  oColor = vec4(sqrt(clamp(c, 0.0, 1.0)), alpha);
+}
+)";
+
+inline constexpr const char* kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 3) in vec4 iM0;
+layout(location = 4) in vec4 iM1;
+layout(location = 5) in vec4 iM2;
+layout(location = 6) in vec4 iM3;
+uniform mat4 uLightViewProj;
+void main() {
+  gl_Position = uLightViewProj * (mat4(iM0, iM1, iM2, iM3) * vec4(aPos, 1.0));
+}
+)";
+
+inline constexpr const char* kShadowFragment = R"(#version 330 core
+void main() {}
+)";
+
+inline constexpr const char* kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+  // One triangle covering the screen, made from the vertex number alone.
+  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
+  vNdc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(#version 330 core
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform vec3 uSunDir;
+uniform vec3 uSunGlow;
+uniform vec4 uFogColor;
+out vec4 oColor;
+void main() {
+  vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+  vec3 d = normalize(far.xyz / far.w - uCameraPos);
+  vec3 c = d.y >= 0.0 ? mix(uHorizon, uZenith, pow(d.y, 0.55))
+                      : mix(uHorizon, uGround, pow(min(-d.y * 3.0, 1.0), 0.6));
+  float s = max(dot(d, uSunDir), 0.0);
+  c += uSunGlow * (pow(s, 900.0) * 2.0 + pow(s, 12.0) * 0.25);
+  c = mix(c, uFogColor.rgb, uFogColor.a * pow(1.0 - abs(d.y), 6.0));
+  oColor = vec4(c, 1.0);
+}
+)";
+
+inline constexpr const char* kParticleVertex = R"(#version 330 core
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iPosSize;
+layout(location = 2) in vec4 iColor;
+layout(location = 3) in float iRotation;
+uniform mat4 uViewProj;
+uniform vec3 uCamRight;
+uniform vec3 uCamUp;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+  float c = cos(iRotation), s = sin(iRotation);
+  vec2 k = vec2(c * aCorner.x - s * aCorner.y, s * aCorner.x + c * aCorner.y) * iPosSize.w;
+  vec3 w = iPosSize.xyz + uCamRight * k.x + uCamUp * k.y;
+  vUv = vec2(aCorner.x + 0.5, 0.5 - aCorner.y);
+  vColor = iColor;
+  vWorld = w;
+  gl_Position = uViewProj * vec4(w, 1.0);
+}
+)";
+
+inline constexpr const char* kParticleFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vWorld;
+uniform sampler2D uTex;
+uniform float uUseTex;
+uniform vec3 uCameraPos;
+uniform vec4 uFog;
+uniform vec3 uFogColor;
+uniform float uAdditive;
+out vec4 oColor;
+void main() {
+  vec4 c = vColor;
+  if (uUseTex > 0.5) {
+    c *= texture(uTex, vUv);
+  } else {
+    float r = length(vUv - 0.5) * 2.0;
+    c.a *= smoothstep(1.0, 0.3, r);
+  }
+  if (uFog.z > 0.5) {
+    float f = clamp((length(uCameraPos - vWorld) - uFog.x) * uFog.y, 0.0, 1.0);
+    if (uAdditive > 0.5) c.a *= 1.0 - f; else c.rgb = mix(c.rgb, uFogColor, f);
+  }
+  if (c.a < 0.004) discard;
+  oColor = c;
+}
+)";
+
+inline constexpr const char* kLineVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+  vColor = aColor;
+  vWorld = aPos;
+  gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+inline constexpr const char* kLineFragment = R"(#version 330 core
+in vec4 vColor;
+in vec3 vWorld;
+uniform vec3 uCameraPos;
+uniform vec4 uFog;
+uniform vec3 uFogColor;
+out vec4 oColor;
+void main() {
+  vec4 c = vColor;
+  if (uFog.z > 0.5) c.rgb = mix(c.rgb, uFogColor, clamp((length(uCameraPos - vWorld) - uFog.x) * uFog.y, 0.0, 1.0));
+  oColor = c;
+}
+)";
+
+inline constexpr const char* kOverlayVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kOverlayFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 oColor;
+void main() {
+  oColor = texture(uTex, vUv) * vColor;
+}
+)";
+
+}  // namespace shift::app::shaders

@@ -1,0 +1,176 @@
+// The renderer in a real GL context: a window under X (Xvfb in the test run) and SDL's
+// offscreen driver with no display, a test scene drawn and saved as PNG, the picture
+// checked for size and content, and steady frames shown to allocate nothing.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+#include "app/render/Renderer.h"
+#include "app/window/Window.h"
+#include "platform/core/Log.h"
+#include "app/render/TestScene.h"
+#include "support/AllocationCounter.h"
+
+namespace shift::app {
+namespace {
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgb;
+  const uint8_t* at(int x, int y) const { return &rgb[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3]; }
+};
+
+Picture readPng(const std::string& path) {
+  Picture p;
+  int n = 0;
+  stbi_uc* data = stbi_load(path.c_str(), &p.width, &p.height, &n, 3);
+  if (!data) return p;
+  p.rgb.assign(data, data + static_cast<size_t>(p.width) * static_cast<size_t>(p.height) * 3);
+  stbi_image_free(data);
+  return p;
+}
+
+// Keeps the caller's SDL_VIDEODRIVER: the offscreen mode sets it for the process.
+class VideoDriverGuard {
+ public:
+  VideoDriverGuard() {
+    if (const char* v = std::getenv("SDL_VIDEODRIVER")) saved_ = v, had_ = true;
+  }
+  ~VideoDriverGuard() {
+    if (had_)
+      setenv("SDL_VIDEODRIVER", saved_.c_str(), 1);
+    else
+      unsetenv("SDL_VIDEODRIVER");
+  }
+
+ private:
+  std::string saved_;
+  bool had_ = false;
+};
+
+struct DisplayCase {
+  const char* name;
+  bool offscreen;
+};
+
+class RendererOnDisplay : public ::testing::TestWithParam<DisplayCase> {};
+
+TEST_P(RendererOnDisplay, DrawsTheTestSceneAndSavesAPictureOfIt) {
+  VideoDriverGuard guard;
+  if (!GetParam().offscreen && !std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (run under xvfb-run)";
+  WindowSettings ws;
+  ws.offscreen = GetParam().offscreen;
+  std::string error;
+  std::unique_ptr<Window> window = Window::open(ws, error);
+  ASSERT_TRUE(window) << error;
+  EXPECT_EQ(window->offscreen(), GetParam().offscreen) << window->videoDriver();
+  std::unique_ptr<Renderer> renderer = Renderer::create({}, error);
+  ASSERT_TRUE(renderer) << error;
+
+  const testing::TestSceneMeshes meshes = testing::uploadTestMeshes(*renderer);
+  RenderList list;
+  testing::fillTestScene(list, meshes);
+  renderer->render(list, 1280, 720);
+  window->swap();
+
+  const std::string path = (std::filesystem::temp_directory_path() / (std::string("shift-render-") + GetParam().name + ".png")).string();
+  ASSERT_TRUE(renderer->screenshot(path));
+  const Picture pic = readPng(path);
+  ASSERT_EQ(pic.width, 1280);
+  ASSERT_EQ(pic.height, 720);
+  std::set<uint32_t> colours;
+  for (int y = 0; y < pic.height; y += 7)
+    for (int x = 0; x < pic.width; x += 7) {
+      const uint8_t* c = pic.at(x, y);
+      colours.insert(static_cast<uint32_t>(c[0]) << 16 | static_cast<uint32_t>(c[1]) << 8 | c[2]);
+    }
+  EXPECT_GT(colours.size(), 200u) << "the picture is (nearly) one colour";
+  // Sky at the top (blue over red), the orange stripe of the UI panel at its left edge
+  // (rows down from the top: the picture is not upside down).
+  const uint8_t* sky = pic.at(640, 5);
+  EXPECT_GT(sky[2], sky[0]);
+  const uint8_t* stripe = pic.at(27, 70);
+  EXPECT_GT(stripe[0], 200);
+  EXPECT_LT(stripe[2], 80);
+  EXPECT_GT(renderer->stats().meshesDrawn, 20);
+  EXPECT_GT(renderer->stats().shadowCasters, 20);
+  std::filesystem::remove(path);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, RendererOnDisplay,
+                         ::testing::Values(DisplayCase{"window", false}, DisplayCase{"offscreen", true}),
+                         [](const ::testing::TestParamInfo<DisplayCase>& p) { return std::string(p.param.name); });
+
+class RendererOffscreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    WindowSettings ws;
+    ws.offscreen = true;
+    window_ = Window::open(ws, error);
+    ASSERT_TRUE(window_) << error;
+    renderer_ = Renderer::create({}, error);
+    ASSERT_TRUE(renderer_) << error;
+    meshes_ = testing::uploadTestMeshes(*renderer_);
+  }
+  VideoDriverGuard guard_;
+  std::unique_ptr<Window> window_;
+  std::unique_ptr<Renderer> renderer_;
+  testing::TestSceneMeshes meshes_;
+};
+
+TEST_F(RendererOffscreen, SteadyFramesAllocateNothing) {
+  RenderList list;
+  for (int i = 0; i < 3; ++i) {
+    testing::fillTestScene(list, meshes_, static_cast<float>(i));
+    renderer_->render(list, 1280, 720);
+  }
+  shift::testing::AllocationCounter counter;
+  for (int i = 3; i < 13; ++i) {
+    testing::fillTestScene(list, meshes_, static_cast<float>(i));
+    renderer_->render(list, 1280, 720);
+    window_->swap();
+  }
+  EXPECT_EQ(counter.count(), 0u);
+}
+
+TEST_F(RendererOffscreen, CullsWhatIsBehindTheCamera) {
+  RenderList list;
+  testing::fillTestScene(list, meshes_);
+  list.camera.rotation = platform::math::lookRotation({0, 0, -1});
+  list.camera.position = {0, 2, -200};
+  renderer_->render(list, 640, 360);
+  EXPECT_EQ(renderer_->stats().meshesDrawn, 0);
+  EXPECT_EQ(renderer_->stats().meshesCulled, static_cast<int>(list.meshes.size()));
+  list.camera.rotation = platform::math::lookRotation({0, 0, 1});
+  renderer_->render(list, 640, 360);
+  EXPECT_EQ(renderer_->stats().meshesDrawn, static_cast<int>(list.meshes.size()));
+}
+
+TEST_F(RendererOffscreen, RefusesBrokenMeshesAndMissingImages) {
+  MeshData empty;
+  EXPECT_EQ(renderer_->uploadMesh(empty, "empty"), 0u);
+  MeshData bad = makeBox();
+  bad.indices.back() = 999;
+  EXPECT_EQ(renderer_->uploadMesh(bad, "bad"), 0u);
+  EXPECT_TRUE(platform::Log::contains("Mesh 'bad' has index 999"));
+  EXPECT_EQ(renderer_->loadTexture("/nonexistent/sprite.png"), 0u);
+  EXPECT_TRUE(platform::Log::contains("/nonexistent/sprite.png: cannot load the image"));
+  // Unknown ids in the list are skipped, not a crash.
+  RenderList list;
+  list.meshes.push_back({.mesh = 77});
+  list.addQuad({0, 0, 10, 10}, {1, 1, 1, 1}, 55);
+  renderer_->render(list, 64, 64);
+  EXPECT_EQ(renderer_->stats().meshesDrawn, 0);
+}
+
+TEST_F(RendererOffscreen, ScreenshotBeforeAnyFrameFails) {
+  EXPECT_FALSE(renderer_->screenshot((std::filesystem::temp_directory_path() / "shift-none.png").string()));
+}
+
+}  // namespace
+}  // namespace shift::app
