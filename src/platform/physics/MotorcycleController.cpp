@@ -46,7 +46,8 @@ MotorcycleController::MotorcycleController() {
   maxSteerAngle = 28.0f;
   highSpeedSteerAngle = 4.0f;
   highSpeedSteerSpeed = 90.0f;
-  engineTorque = 70.0f;
+  maxLateralAcceleration = 5.0f;
+  engineTorque = 45.0f;
   idleRpm = 1200;
   peakRpm = 7000;
   maxRpm = 10000;
@@ -54,7 +55,7 @@ MotorcycleController::MotorcycleController() {
   shiftDownRpm = 4000;
   gearRatios = {2.8f, 2.0f, 1.6f, 1.3f, 1.1f, 0.95f};
   reverseRatio = 3.0f;
-  finalDrive = 2.8f;
+  finalDrive = 5.5f;
   shiftTime = 0.2f;
   brakeForce = 2600.0f;
   handbrakeForce = 1200.0f;
@@ -104,14 +105,25 @@ void MotorcycleController::substep(btRigidBody& b, float dt) {
   Vec3 flatRight = glm::cross(worldUp, flatFwd);
   float lean = std::atan2(glm::dot(up, flatRight), glm::dot(up, worldUp));
   Vec3 w = toVec(b.getAngularVelocity());
+  if (wheelbase_ <= 0) {
+    float lo = 0, hi = 0;
+    for (const Vec3& p : wheelPositions) {
+      lo = std::min(lo, p.z);
+      hi = std::max(hi, p.z);
+    }
+    wheelbase_ = std::max(0.5f, hi - lo);
+  }
   float leanRate = -glm::dot(w, flatFwd);
   float v = glm::dot(toVec(b.getLinearVelocity()), flatFwd);
-  // Lean into the turn as a rider would: tan(lean) = lateral acceleration / g.
+  // Lean into the turn the steering asks for, as a rider would: tan(lean) = v^2 / (r g) with
+  // r = wheelbase / tan(steer). Taken from the command, not the measured turn rate, which
+  // the lean itself disturbs.
   float target = 0;
   if (grounded() && std::fabs(v) > 1.0f) {
     float g = std::max(1.0f, -Physics::gravity().y);
     float limit = maxLeanAngle * math::kDeg2Rad;
-    target = std::clamp(std::atan(v * w.y / g), -limit, limit);
+    float lateral = v * v * std::tan(steerAngle() * math::kDeg2Rad) / wheelbase_;
+    target = std::clamp(std::atan(lateral / g), -limit, limit);
   }
   float mass = b.getInvMass() > 0 ? 1.0f / b.getInvMass() : 0.0f;
   float torque = mass * (leanDamping * leanRate - leanStiffness * (target - lean));

@@ -28,7 +28,7 @@ class MotorcycleController : public VehicleController {
   MotorcycleController();
 
   bool crash = false;          // while true: no throttle or steering, the brakes hold
-  float maxLeanAngle = 40.0f;  // degrees
+  float maxLeanAngle = 30.0f;  // degrees
   float leanStiffness = 16.0f; // lean torque per kg per radian of error
   float leanDamping = 2.5f;    // lean torque per kg per radian/s
   float liftTorque = 900.0f;   // N*m pitching the nose up while Shift is held
@@ -49,6 +49,7 @@ class MotorcycleController : public VehicleController {
   bool lift_ = false;
   float leanDegrees_ = 0;
   float keySteer_ = 0;
+  float wheelbase_ = 0;
 };
 
 class InputMotorcycleController : public MotorcycleController {

@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -81,6 +82,10 @@ bool adjustMeshEdges(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, in
   return false;
 }
 
+// Bullet's default ray test against boxes is off by decimetres on large shapes (a street
+// slab, the ground); the GJK cast is exact.
+constexpr unsigned kRayFlags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+
 bool layerPasses(const Collider* c, uint32_t mask) { return c && (mask & layerBit(c->object().layer())) != 0; }
 
 bool rayCandidate(const btCollisionObject* o, uint32_t mask, bool triggers) {
@@ -97,7 +102,9 @@ int childOf(const btCollisionWorld::LocalRayResult& r) {
 
 struct NearestRay : btCollisionWorld::ClosestRayResultCallback {
   NearestRay(const btVector3& from, const btVector3& to, uint32_t m, bool t)
-      : ClosestRayResultCallback(from, to), mask(m), triggers(t) {}
+      : ClosestRayResultCallback(from, to), mask(m), triggers(t) {
+    m_flags = kRayFlags;
+  }
   bool needsCollision(btBroadphaseProxy* p) const override {
     return rayCandidate(static_cast<const btCollisionObject*>(p->m_clientObject), mask, triggers);
   }
@@ -115,7 +122,9 @@ struct NearestRay : btCollisionWorld::ClosestRayResultCallback {
 
 struct EveryRay : btCollisionWorld::RayResultCallback {
   EveryRay(const btVector3& f, const btVector3& t, float len, uint32_t m, bool tr, std::vector<RaycastHit>& o)
-      : from(f), to(t), length(len), mask(m), triggers(tr), out(o) {}
+      : from(f), to(t), length(len), mask(m), triggers(tr), out(o) {
+    m_flags = kRayFlags;
+  }
   bool needsCollision(btBroadphaseProxy* p) const override {
     return rayCandidate(static_cast<const btCollisionObject*>(p->m_clientObject), mask, triggers);
   }

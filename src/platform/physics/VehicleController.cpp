@@ -1,6 +1,7 @@
 #include "platform/physics/VehicleController.h"
 
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -28,6 +29,7 @@ SHIFT_REGISTER(VehicleController) {
   r.field<&VehicleController::maxSteerAngle>("maxSteerAngle");
   r.field<&VehicleController::highSpeedSteerAngle>("highSpeedSteerAngle");
   r.field<&VehicleController::highSpeedSteerSpeed>("highSpeedSteerSpeed");
+  r.field<&VehicleController::maxLateralAcceleration>("maxLateralAcceleration");
   r.field<&VehicleController::engineTorque>("engineTorque");
   r.field<&VehicleController::idleRpm>("idleRpm");
   r.field<&VehicleController::peakRpm>("peakRpm");
@@ -59,7 +61,10 @@ struct WheelRaycaster : btVehicleRaycaster {
 
   struct Ray : btCollisionWorld::ClosestRayResultCallback {
     Ray(const btVector3& a, const btVector3& b, const btRigidBody* c, int l)
-        : ClosestRayResultCallback(a, b), chassis(c), layer(l) {}
+        : ClosestRayResultCallback(a, b), chassis(c), layer(l) {
+      // Exact on large boxes (the default cast is off by decimetres there).
+      m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
     bool needsCollision(btBroadphaseProxy* p) const override {
       auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
       if (o == chassis) return false;
@@ -257,7 +262,19 @@ void VehicleController::prepareStep(PhysicsWorld& world, float step) {
     v.applyEngineForce(engineN, i);
   }
   float t = std::clamp(speedKmh_ / std::max(1.0f, highSpeedSteerSpeed), 0.0f, 1.0f);
-  steerAngle_ = steer_ * (maxSteerAngle + (highSpeedSteerAngle - maxSteerAngle) * t);
+  float limit = maxSteerAngle + (highSpeedSteerAngle - maxSteerAngle) * t;
+  if (maxLateralAcceleration > 0 && std::fabs(forwardSpeed_) > 1.0f) {
+    // A turn of radius r = wheelbase / tan(angle) at speed v pulls v^2 / r sideways.
+    float lo = 0, hi = 0;
+    for (const Vec3& w : wheelPositions) {
+      lo = std::min(lo, w.z);
+      hi = std::max(hi, w.z);
+    }
+    float wheelbase = std::max(0.5f, hi - lo);
+    float grip = std::atan(maxLateralAcceleration * wheelbase / (forwardSpeed_ * forwardSpeed_)) * math::kRad2Deg;
+    limit = std::min(limit, grip);
+  }
+  steerAngle_ = steer_ * limit;
   for (int i = 0; i < wheels && i < steeredWheels; ++i) v.setSteeringValue(steerAngle_ * math::kDeg2Rad, i);
 
   // Air and rolling resistance, against the motion.

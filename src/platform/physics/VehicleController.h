@@ -42,6 +42,7 @@ class VehicleController : public Component {
   float maxSteerAngle = 32.0f;        // degrees at rest
   float highSpeedSteerAngle = 6.0f;   // degrees at highSpeedSteerSpeed and above
   float highSpeedSteerSpeed = 100.0f; // km/h
+  float maxLateralAcceleration = 0;   // m/s^2 the steering may ask for at speed (0: no limit)
   float engineTorque = 350.0f;        // N*m at peakRpm
   float idleRpm = 900, peakRpm = 4200, maxRpm = 6500, shiftUpRpm = 5800, shiftDownRpm = 2600;
   List<float> gearRatios;
