@@ -1,0 +1,25 @@
+#include "platform/kit/HitParticle.h"
+
+#include "platform/kit/Damage.h"
+#include "platform/reflect/Reflect.h"
+
+namespace shift::platform {
+
+SHIFT_REGISTER(HitParticle) {
+  r.field<&HitParticle::particles>("particles");
+  r.field<&HitParticle::burstCount>("burstCount");
+  r.method<&HitParticle::TriggerHitParticle>("TriggerHitParticle");
+}
+
+void HitParticle::TriggerHitParticle(std::string hitName) {
+  ++bursts_;
+  lastHitName_ = std::move(hitName);
+  ParticleSystem* ps = particles.getOrNull();
+  if (!ps) ps = getComponent<ParticleSystem>();
+  if (!ps) return;
+  if (const HitEffect* e = HitEffect::pending())
+    ps->transform().setPositionAndRotation(e->position, e->rotation);
+  ps->Emit(burstCount);
+}
+
+}  // namespace shift::platform
