@@ -19,7 +19,7 @@ MeshData makeBox(const Vec3& size) {
     const Vec2 corners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
     for (const Vec2& c : corners) {
       const Vec3 p = (f.n + f.u * c.x + f.v * c.y) * h;
-      m.vertices.push_back({p, f.n, {(c.x + 1) * 0.5f, (1 - c.y) * 0.5f}});
+      m.vertices.push_back({p, f.n, {(c.x + 1) * 0.5f, (c.y + 1) * 0.5f}});
     }
     for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) m.indices.push_back(base + i);
   }
@@ -31,7 +31,7 @@ MeshData makePlane(float size, float uvRepeat) {
   const float h = size * 0.5f;
   const Vec2 corners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
   for (const Vec2& c : corners)
-    m.vertices.push_back({{c.x * h, 0, c.y * h}, {0, 1, 0}, {(c.x + 1) * 0.5f * uvRepeat, (1 - c.y) * 0.5f * uvRepeat}});
+    m.vertices.push_back({{c.x * h, 0, c.y * h}, {0, 1, 0}, {(c.x + 1) * 0.5f * uvRepeat, (c.y + 1) * 0.5f * uvRepeat}});
   m.indices = {0, 1, 2, 0, 2, 3};
   return m;
 }
@@ -47,7 +47,7 @@ MeshData makeSphere(float radius, int segments, int rings) {
       const float u = static_cast<float>(s) / static_cast<float>(segments);
       const float phi = u * 2 * platform::math::kPi;
       const Vec3 n{std::sin(theta) * std::sin(phi), std::cos(theta), std::sin(theta) * std::cos(phi)};
-      m.vertices.push_back({n * radius, n, {u, v}});
+      m.vertices.push_back({n * radius, n, {u, 1 - v}});
     }
   }
   const auto row = static_cast<uint32_t>(segments + 1);

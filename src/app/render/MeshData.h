@@ -1,6 +1,6 @@
 #pragma once
-// CPU-side mesh data the Renderer uploads once (position, normal, uv; 32-bit indices,
-// triangles), and a few shapes made in code for tests and defaults.
+// CPU-side mesh data the Renderer uploads once (position, normal, uv with v up; 32-bit
+// indices, triangles), and a few shapes made in code for tests and defaults.
 #include <cstdint>
 #include <vector>
 

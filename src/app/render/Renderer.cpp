@@ -177,6 +177,7 @@ struct Renderer::Impl {
 
   std::vector<GpuMesh> meshes;       // id - 1
   std::vector<GLuint> textures;      // id - 1
+  std::vector<Vec2> textureSizes;    // id - 1
   GLuint whiteTexture = 0, fontTexture = 0;
 
   GLuint emptyVao = 0;
@@ -329,6 +330,7 @@ std::unique_ptr<Renderer> Renderer::create(const RendererSettings& settings, std
   r->createTexture(1, 1, white, false, true);
   d.whiteTexture = d.textures.back();
   d.textures.pop_back();
+  d.textureSizes.pop_back();
 
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glGenTextures(1, &d.fontTexture);
@@ -568,7 +570,13 @@ TextureId Renderer::createTexture(int width, int height, const uint8_t* rgba, bo
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
   if (smooth) glGenerateMipmap(GL_TEXTURE_2D);
   impl_->textures.push_back(t);
+  impl_->textureSizes.emplace_back(static_cast<float>(width), static_cast<float>(height));
   return static_cast<TextureId>(impl_->textures.size());
+}
+
+Vec2 Renderer::textureSize(TextureId texture) const {
+  if (texture == 0 || texture > impl_->textureSizes.size()) return {0, 0};
+  return impl_->textureSizes[texture - 1];
 }
 
 TextureId Renderer::loadTexture(const std::string& path) {

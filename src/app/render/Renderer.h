@@ -48,6 +48,8 @@ class Renderer {
   float meshRadius(MeshId mesh) const;
   // Makes a texture from width * height RGBA pixels (top row first); 0 for bad sizes or null data.
   TextureId createTexture(int width, int height, const uint8_t* rgba, bool smooth = true, bool repeat = true);
+  // Size in pixels of a texture; zero for 0 or an unknown id.
+  Vec2 textureSize(TextureId texture) const;
   // Loads a PNG, JPEG or other stb_image file as a texture; 0 and a log line naming the file on failure.
   TextureId loadTexture(const std::string& path);
 

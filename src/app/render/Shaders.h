@@ -30,7 +30,8 @@ void main() {
   vec3 n = normalize(transpose(inverse(mat3(m))) * aNormal);
   vWorld = w.xyz;
   vNormal = n;
-  vUv = aUv;
+  // Mesh uvs have v up; textures are stored top row first.
+  vUv = vec2(aUv.x, 1.0 - aUv.y);
   vColor = iColor;
   vEmission = iEmission.rgb;
   vLight = uLightViewProj * vec4(w.xyz + n * uNormalOffset, 1.0);

@@ -98,6 +98,10 @@ TEST_P(RendererOnDisplay, DrawsTheTestSceneAndSavesAPictureOfIt) {
   EXPECT_LT(stripe[2], 80);
   EXPECT_GT(renderer->stats().meshesDrawn, 20);
   EXPECT_GT(renderer->stats().shadowCasters, 20);
+  // SHIFT_TEST_PICTURES=DIR keeps the picture for a look.
+  if (const char* dir = std::getenv("SHIFT_TEST_PICTURES"))
+    std::filesystem::copy_file(path, std::string(dir) + "/test-scene-" + GetParam().name + ".png",
+                               std::filesystem::copy_options::overwrite_existing);
   std::filesystem::remove(path);
 }
 
