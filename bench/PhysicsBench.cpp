@@ -70,6 +70,8 @@ void BM_RawBulletStep(benchmark::State& state) {
   btBoxShape groundShape(btVector3(100, 0.5f, 100));
   btRigidBody ground(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, &groundShape));
   ground.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
+  // Our defaults: friction 0.6, angular drag 0.05 per second.
+  ground.setFriction(0.6f);
   world.addRigidBody(&ground);
   btBoxShape boxShape(btVector3(0.5f, 0.5f, 0.5f));
   btVector3 inertia;
@@ -79,6 +81,8 @@ void BM_RawBulletStep(benchmark::State& state) {
     auto b = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(1, nullptr, &boxShape, inertia));
     Vec3 p = boxStart(i);
     b->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
+    b->setFriction(0.6f);
+    b->setDamping(0, 1 - std::exp(-0.05f));
     world.addRigidBody(b.get());
     bodies.push_back(std::move(b));
   }

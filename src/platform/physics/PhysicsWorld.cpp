@@ -1,7 +1,6 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include "platform/physics/BulletGlue.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/RayCast.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/VehicleController.h"
 #include "platform/scene/Scene.h"
@@ -81,75 +81,6 @@ bool adjustMeshEdges(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, in
     btAdjustInternalEdgeContacts(cp, w1, w0, partId1, index1);
   return false;
 }
-
-// Bullet's default ray test against boxes is off by decimetres on large shapes (a street
-// slab, the ground); the GJK cast is exact.
-constexpr unsigned kRayFlags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-
-bool layerPasses(const Collider* c, uint32_t mask) { return c && (mask & layerBit(c->object().layer())) != 0; }
-
-bool rayCandidate(const btCollisionObject* o, uint32_t mask, bool triggers) {
-  int f = o->getUserIndex();
-  if (f & proxy::kNoCollide) return false;
-  if (!triggers && (f & proxy::kTrigger)) return false;
-  if (!(f & proxy::kBody)) return layerPasses(static_cast<const Collider*>(o->getUserPointer()), mask);
-  return true;
-}
-
-int childOf(const btCollisionWorld::LocalRayResult& r) {
-  return r.m_localShapeInfo && r.m_localShapeInfo->m_shapePart < 0 ? r.m_localShapeInfo->m_triangleIndex : -1;
-}
-
-struct NearestRay : btCollisionWorld::ClosestRayResultCallback {
-  NearestRay(const btVector3& from, const btVector3& to, uint32_t m, bool t)
-      : ClosestRayResultCallback(from, to), mask(m), triggers(t) {
-    m_flags = kRayFlags;
-  }
-  bool needsCollision(btBroadphaseProxy* p) const override {
-    return rayCandidate(static_cast<const btCollisionObject*>(p->m_clientObject), mask, triggers);
-  }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-    Collider* c = colliderOf(r.m_collisionObject, childOf(r));
-    if (!layerPasses(c, mask)) return m_closestHitFraction;
-    if (!triggers && c->isTrigger) return m_closestHitFraction;
-    collider = c;
-    return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
-  }
-  uint32_t mask;
-  bool triggers;
-  Collider* collider = nullptr;
-};
-
-struct EveryRay : btCollisionWorld::RayResultCallback {
-  EveryRay(const btVector3& f, const btVector3& t, float len, uint32_t m, bool tr, std::vector<RaycastHit>& o)
-      : from(f), to(t), length(len), mask(m), triggers(tr), out(o) {
-    m_flags = kRayFlags;
-  }
-  bool needsCollision(btBroadphaseProxy* p) const override {
-    return rayCandidate(static_cast<const btCollisionObject*>(p->m_clientObject), mask, triggers);
-  }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-    Collider* c = colliderOf(r.m_collisionObject, childOf(r));
-    if (!layerPasses(c, mask) || (!triggers && c->isTrigger)) return m_closestHitFraction;
-    RaycastHit h;
-    h.point = toVec(from.lerp(to, r.m_hitFraction));
-    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    h.normal = toVec(n.normalized());
-    h.distance = r.m_hitFraction * length;
-    h.collider = c;
-    h.rigidbody = c->attachedRigidbody();
-    h.object = h.rigidbody ? &h.rigidbody->object() : &c->object();
-    out.push_back(h);
-    m_collisionObject = r.m_collisionObject;
-    return m_closestHitFraction;  // keep going: every hit
-  }
-  btVector3 from, to;
-  float length;
-  uint32_t mask;
-  bool triggers;
-  std::vector<RaycastHit>& out;
-};
 
 bool sameVec(const Vec3& a, const Vec3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 bool sameQuat(const Quat& a, const Quat& b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
@@ -821,15 +752,15 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxD
   if (!(len > 1e-9f) || !(maxDistance > 0) || !std::isfinite(origin.x + origin.y + origin.z)) return false;
   float reach = std::min(maxDistance, 1e7f);
   btVector3 from = toBt(origin), to = toBt(origin + direction / len * reach);
-  NearestRay cb(from, to, layerMask, hitTriggers);
-  world_->rayTest(from, to, cb);
-  if (!cb.hasHit() || !cb.collider) return false;
-  outHit.point = toVec(cb.m_hitPointWorld);
-  outHit.normal = toVec(cb.m_hitNormalWorld.normalized());
-  outHit.distance = cb.m_closestHitFraction * reach;
-  outHit.collider = cb.collider;
-  outHit.rigidbody = cb.collider->attachedRigidbody();
-  outHit.object = outHit.rigidbody ? &outHit.rigidbody->object() : &cb.collider->object();
+  RayFilter filter{layerMask, hitTriggers, nullptr};
+  RayHit hit;
+  if (!castNearest(*world_, from, to, filter, hit)) return false;
+  outHit.point = toVec(from.lerp(to, hit.fraction));
+  outHit.normal = toVec(hit.normal);
+  outHit.distance = hit.fraction * reach;
+  outHit.collider = hit.collider;
+  outHit.rigidbody = hit.collider->attachedRigidbody();
+  outHit.object = outHit.rigidbody ? &outHit.rigidbody->object() : &hit.collider->object();
   return true;
 }
 
@@ -840,8 +771,19 @@ int PhysicsWorld::raycastAll(const Vec3& origin, const Vec3& direction, float ma
   if (!(len > 1e-9f) || !(maxDistance > 0) || !std::isfinite(origin.x + origin.y + origin.z)) return 0;
   float reach = std::min(maxDistance, 1e7f);
   btVector3 from = toBt(origin), to = toBt(origin + direction / len * reach);
-  EveryRay cb(from, to, reach, layerMask, hitTriggers, outHits);
-  world_->rayTest(from, to, cb);
+  RayFilter filter{layerMask, hitTriggers, nullptr};
+  rayScratch_.clear();
+  castAll(*world_, from, to, filter, rayScratch_);
+  for (const RayHit& h : rayScratch_) {
+    RaycastHit out;
+    out.point = toVec(from.lerp(to, h.fraction));
+    out.normal = toVec(h.normal);
+    out.distance = h.fraction * reach;
+    out.collider = h.collider;
+    out.rigidbody = h.collider->attachedRigidbody();
+    out.object = out.rigidbody ? &out.rigidbody->object() : &h.collider->object();
+    outHits.push_back(out);
+  }
   std::sort(outHits.begin(), outHits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
   return static_cast<int>(outHits.size());
 }

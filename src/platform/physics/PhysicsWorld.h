@@ -35,6 +35,7 @@ class Collider;
 class Rigidbody;
 class CharacterController;
 class VehicleController;
+struct RayHit;
 
 class PhysicsWorld : public SceneSystem {
  public:
@@ -130,6 +131,7 @@ class PhysicsWorld : public SceneSystem {
   std::vector<Pair> pairs_;             // sorted by key: overlaps and contacts of the last step
   std::vector<Pair> next_;              // being gathered
   std::vector<Event> events_;
+  mutable std::vector<RayHit> rayScratch_;  // raycastAll's hits before conversion
   uint32_t nextId_ = 1;
   long steps_ = 0;
   bool dispatching_ = false;

@@ -1,7 +1,6 @@
 #include "platform/physics/VehicleController.h"
 
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/physics/BulletGlue.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RayCast.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/Scene.h"
@@ -59,33 +59,14 @@ struct WheelRaycaster : btVehicleRaycaster {
   const btRigidBody* chassis = nullptr;
   int layer = 0;
 
-  struct Ray : btCollisionWorld::ClosestRayResultCallback {
-    Ray(const btVector3& a, const btVector3& b, const btRigidBody* c, int l)
-        : ClosestRayResultCallback(a, b), chassis(c), layer(l) {
-      // Exact on large boxes (the default cast is off by decimetres there).
-      m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-    }
-    bool needsCollision(btBroadphaseProxy* p) const override {
-      auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
-      if (o == chassis) return false;
-      if (o->getUserIndex() & (proxy::kTrigger | proxy::kNoCollide)) return false;
-      if (!o->hasContactResponse()) return false;
-      Rigidbody* own = rigidbodyOf(chassis);
-      if (own && rigidbodyOf(o) == own) return false;
-      return (Physics::collisionMask(layer) & layerBit(o->getUserIndex2())) != 0;
-    }
-    const btRigidBody* chassis;
-    int layer;
-  };
-
   void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
-    Ray ray(from, to, chassis, layer);
-    world->rayTest(from, to, ray);
-    if (!ray.hasHit()) return nullptr;
-    result.m_hitPointInWorld = ray.m_hitPointWorld;
-    result.m_hitNormalInWorld = ray.m_hitNormalWorld.normalized();
-    result.m_distFraction = ray.m_closestHitFraction;
-    const btRigidBody* body = btRigidBody::upcast(ray.m_collisionObject);
+    RayFilter filter{Physics::collisionMask(layer), false, rigidbodyOf(chassis)};
+    RayHit hit;
+    if (!castNearest(*world, from, to, filter, hit)) return nullptr;
+    result.m_hitPointInWorld = from.lerp(to, hit.fraction);
+    result.m_hitNormalInWorld = hit.normal;
+    result.m_distFraction = hit.fraction;
+    const btRigidBody* body = btRigidBody::upcast(hit.object);
     return body ? const_cast<btRigidBody*>(body) : &btTypedConstraint::getFixedBody();
   }
 };
