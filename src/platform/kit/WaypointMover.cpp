@@ -49,16 +49,18 @@ void WaypointMover::Update() {
     const Vec3 pos = t.position();
     const Vec3 to = goal - pos;
     const float dist = glm::length(to);
-    if (dist > 1e-4f) {
+    bool arrived = dist <= 1e-4f;
+    if (!arrived) {
       const Vec3 dir = to / dist;
       const Vec3 flat(dir.x, 0, dir.z);
       if (glm::length(flat) > 1e-4f)
         t.setRotation(math::rotateTowards(t.rotation(), math::lookRotation(flat), turnSpeed * Time::deltaTime()));
       const float step = std::min(budget, dist);
-      t.setPosition(pos + dir * step);
+      arrived = step >= dist;
+      t.setPosition(arrived ? goal : pos + dir * step);
       budget -= step;
     }
-    if (glm::length(goal - t.position()) > reachDistance) return;
+    if (!arrived && glm::length(goal - t.position()) > reachDistance) return;
     ++reached_;
     const int n = static_cast<int>(waypoints.size());
     if (i + 1 >= n && !loop) {

@@ -1,0 +1,253 @@
+// The third-person package: the Damage record, taking damage with its messages and the
+// health bar, the humanoid enemy's chase, attack, death and removal, the target-update
+// hook, and the orbit camera's target choice and wall collision.
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include "platform/kit/CharacterBase.h"
+#include "platform/kit/HealthBar.h"
+#include "platform/kit/HitParticle.h"
+#include "platform/kit/HumanoidEnemyAI.h"
+#include "platform/kit/MeleeWeapon.h"
+#include "platform/kit/ThirdPersonCamera.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/PrimitiveColliders.h"
+#include "platform/scene/Scene.h"
+#include "platform/store/Store.h"
+#include "support/TestEngine.h"
+
+namespace shift::testing {
+namespace {
+using namespace shift::platform;
+
+TEST(Damage, DefaultsAndTheSevenValueConstructorInItsOrder) {
+  const Damage d;
+  EXPECT_EQ(d.value, 15);
+  EXPECT_FALSE(d.ignoreDefense);
+  EXPECT_FALSE(d.activeRagdoll);
+  EXPECT_FALSE(d.sender.isSet());
+  EXPECT_EQ(d.hitPosition, Vec3(0));
+  EXPECT_EQ(d.recoil_id, 1);
+  EXPECT_EQ(d.attackName, "");
+  const Damage e(7, true, true, nullptr, 3, {1, 2, 3}, "Punch");
+  const Damage copy(e);
+  for (const Damage* x : {&e, &copy}) {
+    EXPECT_EQ(x->value, 7);
+    EXPECT_TRUE(x->ignoreDefense && x->activeRagdoll);
+    EXPECT_EQ(x->recoil_id, 3);
+    EXPECT_EQ(x->hitPosition, Vec3(1, 2, 3));
+    EXPECT_EQ(x->attackName, "Punch");
+  }
+}
+
+class ThirdPerson : public EngineTest {
+ protected:
+  ThirdPerson() { HumanoidEnemyAI::targetUpdateHook = nullptr; }
+  ~ThirdPerson() override { HumanoidEnemyAI::targetUpdateHook = nullptr; }
+  SceneObject& ground() {
+    SceneObject& g = scene().createObject("Ground");
+    g.transform().setPosition({0, -0.5f, 0});
+    g.addComponent<BoxCollider>().size = {200, 1, 200};
+    return g;
+  }
+  template <typename T>
+  T& character(const char* name, Vec3 pos, const char* tag = "Untagged") {
+    SceneObject& o = scene().createObject(name);
+    o.setTag(tag);
+    o.transform().setPosition(pos);
+    o.addComponent<CharacterController>().height = 1.8f;
+    return o.addComponent<T>();
+  }
+};
+
+// Counts the messages a hit sends.
+class HitProbe : public Behaviour {
+  SHIFT_CLASS(HitProbe, Behaviour)
+ public:
+  void PlayHitSound() { ++sounds; }
+  int sounds = 0;
+};
+SHIFT_REGISTER(HitProbe) { r.method<&HitProbe::PlayHitSound>("PlayHitSound"); }
+
+TEST_F(ThirdPerson, TakeDamageLowersHealthFeedsTheBarAndSendsTheHitMessages) {
+  auto& c = character<CharacterBase>("Hero", {0, 1, 0});
+  c.maxHealth = 50;
+  c.healthRecoveryDelay = 2;
+  auto& particles = c.object().addComponent<HitParticle>();
+  SceneObject& barObject = scene().createObject("Bar", &c.object());
+  auto& bar = barObject.addComponent<HealthBar>();
+  auto& attacker = scene().createObject("Attacker").addComponent<HitProbe>();
+  frames(1);
+  EXPECT_FLOAT_EQ(bar.value, 50);
+  struct Case {
+    int value;
+    float health;
+    bool dead;
+  } cases[] = {{0, 50, false}, {20, 30, false}, {30, 0, true}, {10, 0, true}};
+  int hits = 0;
+  for (const Case& k : cases) {
+    c.currentHealthRecoveryDelay = 0;
+    c.TakeDamage(Damage(k.value, false, false, &attacker.object(), 1, {1, 1.5f, 0}, "Kick"));
+    EXPECT_FLOAT_EQ(c.currentHealth, k.health) << k.value;
+    EXPECT_EQ(c.isDead, k.dead) << k.value;
+    const bool ignored = k.dead && k.value == 10;  // a dead character ignores the hit
+    if (!ignored) ++hits;
+    EXPECT_FLOAT_EQ(c.currentHealthRecoveryDelay, ignored ? 0 : 2);
+    EXPECT_EQ(particles.bursts(), hits);
+    EXPECT_EQ(attacker.sounds, hits);
+  }
+  EXPECT_EQ(particles.lastHitName(), "Kick");
+  EXPECT_FLOAT_EQ(bar.value, 0);
+  EXPECT_FLOAT_EQ(bar.damageCounter, 50);
+  frames(120);  // the running counter clears once the hits stop
+  EXPECT_FLOAT_EQ(bar.damageCounter, 0);
+}
+
+TEST_F(ThirdPerson, HealthRecoversAfterItsDelayAndARagdollHitThrowsTheCharacter) {
+  auto& c = character<CharacterBase>("Hero", {0, 1, 0});
+  c.healthRecovery = 10;
+  c.healthRecoveryDelay = 1;
+  frames(1);
+  c.TakeDamage(Damage(30, false, true, nullptr, 1, {0, 1, 0}, ""));
+  EXPECT_TRUE(c.ragdolled);
+  EXPECT_FALSE(c.object().getComponent<CharacterController>()->enabled());
+  c.GetUp();
+  EXPECT_FALSE(c.ragdolled);
+  EXPECT_TRUE(c.object().getComponent<CharacterController>()->enabled());
+  frames(30);
+  EXPECT_FLOAT_EQ(c.currentHealth, 70);  // still waiting
+  frames(60);
+  EXPECT_GT(c.currentHealth, 74);
+  EXPECT_LE(c.currentHealth, 100);
+}
+
+TEST_F(ThirdPerson, AMeleeWeaponLandsItsHitThroughTakeDamageAndPlaysTheHitSound) {
+  ground();
+  SceneObject& fighter = scene().createObject("Fighter");
+  fighter.transform().setPosition({0, 0.9f, 0});
+  fighter.addComponent<CharacterController>().height = 1.8f;
+  auto& fist = fighter.addComponent<MeleeWeapon>();
+  fist.damage.value = 25;
+  fist.strikeHeight = 0;
+  auto& victim = character<CharacterBase>("Victim", {0, 0.9f, 1.2f});
+  frames(2);
+  EXPECT_EQ(fist.Strike(), &victim);
+  EXPECT_FLOAT_EQ(victim.currentHealth, 75);
+  EXPECT_EQ(fist.hitSoundsPlayed(), 1);
+  victim.transform().setPosition({0, 0.9f, 5});
+  frames(2);
+  EXPECT_EQ(fist.Strike(), nullptr);  // out of reach
+  EXPECT_EQ(fist.hitSoundsPlayed(), 1);
+}
+
+TEST_F(ThirdPerson, TheEnemySensesChasesHitsAndDiesThenItsAIGoes) {
+  ground();
+  auto& player = character<CharacterBase>("Player", {0, 0.9f, 12}, "Player");
+  auto& enemy = character<HumanoidEnemyAI>("Enemy", {0, 0.9f, 0});
+  enemy.sensingRadius = 10;
+  enemy.attackDamage.value = 10;
+  enemy.deathAnimationLength = 1;
+  frames(30);
+  EXPECT_FALSE(enemy.currentTarget);  // 12 units away: out of its senses
+  player.transform().setPosition({0, 0.9f, 8});
+  frames(2);
+  EXPECT_EQ(enemy.currentTarget.getOrNull(), &player.object());
+  EXPECT_EQ(enemy.state, HumanoidEnemyAI::State::Chase);
+  frames(240);
+  EXPECT_EQ(enemy.state, HumanoidEnemyAI::State::Attack);
+  EXPECT_LT(glm::length(enemy.transform().position() - player.transform().position()), 2);
+  EXPECT_LT(player.currentHealth, 100);
+  EXPECT_NEAR(enemy.transform().position().y, 0.9f, 0.1f);  // on the ground all along
+  enemy.TakeDamage(Damage(100, false, false, nullptr, 1, {0, 1, 0}, ""));
+  frames(1);
+  EXPECT_EQ(enemy.state, HumanoidEnemyAI::State::Dead);
+  const float healthAtDeath = player.currentHealth;
+  frames(30);
+  EXPECT_FLOAT_EQ(player.currentHealth, healthAtDeath);  // the dead do not hit
+  EXPECT_NE(enemy.object().getComponent<HumanoidEnemyAI>(), nullptr);
+  frames(40);  // past the death animation
+  EXPECT_EQ(scene().find("Enemy")->getComponent<HumanoidEnemyAI>(), nullptr);
+}
+
+TEST_F(ThirdPerson, TheHookRunsAtEveryTargetUpdateWhileEnabledAndCanTakeItOver) {
+  auto& player = character<CharacterBase>("Player", {0, 0.9f, 3}, "Player");
+  auto& enemy = character<HumanoidEnemyAI>("Enemy", {0, 0.9f, 0});
+  SceneObject& screen = scene().createObject("Objective");
+  screen.setActive(false);
+  enemy.objectivescren = &screen;
+  int calls = 0;
+  HumanoidEnemyAI::targetUpdateHook = [&](HumanoidEnemyAI& ai) {
+    ++calls;
+    if (ai.currentHealth > 0) return false;
+    ai.setDestination(ai.transform().position());
+    if (SceneObject* s = ai.objectivescren.getOrNull()) s->setActive(true);
+    ai.currentTarget = nullptr;
+    return true;
+  };
+  frames(10);
+  EXPECT_EQ(calls, 10);
+  EXPECT_EQ(enemy.targetUpdates(), 10);
+  EXPECT_EQ(enemy.currentTarget.getOrNull(), &player.object());
+  enemy.setEnabled(false);
+  frames(5);
+  EXPECT_EQ(calls, 10);
+  enemy.setEnabled(true);
+  enemy.currentHealth = 0;  // exactly 0 counts as dead
+  frames(3);
+  EXPECT_EQ(calls, 13);
+  EXPECT_FALSE(enemy.currentTarget);
+  EXPECT_TRUE(screen.activeSelf());
+}
+
+class ThirdPersonCameraTest : public ThirdPerson {
+ protected:
+  ThirdPersonCamera& camera() { return scene().createObject("Camera").addComponent<ThirdPersonCamera>(); }
+};
+
+TEST_F(ThirdPersonCameraTest, TakesTheChosenPlayersRobotBeforeItsFirstFrame) {
+  SceneObject& a = scene().createObject("RobotA");
+  SceneObject& b = scene().createObject("RobotB");
+  struct Case {
+    int saved;
+    SceneObject* expected;
+    bool initialised;
+  } cases[] = {{0, &a, true}, {1, &b, true}, {2, nullptr, false}};
+  for (const Case& c : cases) {
+    engine.store().setInt("SelectedPlayer", c.saved);
+    ThirdPersonCamera& cam = camera();
+    cam.playerTargets = {&a, &b, nullptr};
+    frames(1);
+    EXPECT_EQ(cam.selectedPlayer, c.saved);
+    EXPECT_EQ(cam.target.getOrNull(), c.expected);
+    EXPECT_EQ(cam.initialised(), c.initialised);
+  }
+}
+
+TEST_F(ThirdPersonCameraTest, OrbitsBehindZoomsAndStopsInFrontOfWalls) {
+  SceneObject& robot = scene().createObject("Robot");
+  robot.addComponent<CapsuleCollider>();
+  ThirdPersonCamera& cam = camera();
+  cam.target = &robot;
+  cam.pitch = 0;
+  cam.distance = 4;
+  frames(2);
+  EXPECT_NEAR(glm::length(cam.transform().position() - Vec3(0, 1.6f, -4)), 0, 1e-3f);
+  cam.Zoom(1);
+  frames(1);
+  EXPECT_NEAR(cam.currentDistance(), 2, 1e-3f);
+  cam.Zoom(-100);
+  EXPECT_FLOAT_EQ(cam.distance, cam.maxDistance);
+  SceneObject& wall = scene().createObject("Wall");
+  wall.transform().setPosition({0, 1.6f, -3});
+  wall.addComponent<BoxCollider>().size = {10, 10, 0.2f};
+  frames(2);
+  EXPECT_NEAR(cam.currentDistance(), 2.9f - cam.clipOffset, 1e-2f);
+  EXPECT_GT(cam.transform().position().z, -3);
+  cam.Orbit(90, 0);
+  frames(1);
+  EXPECT_NEAR(cam.currentDistance(), cam.maxDistance, 1e-2f);  // swung out of the wall's way
+}
+
+}  // namespace
+}  // namespace shift::testing
