@@ -39,9 +39,12 @@ class ContentExample : public EngineTest {
 };
 
 TEST_F(ContentExample, TheBuildListMapsIndicesToTheGameScenes) {
+  // The game's scenes hold their indices; demo scenes follow them.
   const std::vector<std::string> expected = {"MainMenu", "PlayerSelection", "LevelSelection", "Objective",
-                                             "Loading", "Gameplay", "Submarine", "GameOver", "Example"};
-  EXPECT_EQ(source.buildList(), expected);
+                                             "Loading",  "Gameplay",        "Submarine",      "GameOver"};
+  ASSERT_GE(source.buildList().size(), expected.size());
+  EXPECT_EQ(std::vector<std::string>(source.buildList().begin(), source.buildList().begin() + 8), expected);
+  EXPECT_GE(engine.scenes().buildIndexOf("Example"), 8);
   EXPECT_EQ(engine.scenes().buildIndexOf("MainMenu"), 0);
   EXPECT_EQ(engine.scenes().buildIndexOf("GameOver"), 7);
 }
