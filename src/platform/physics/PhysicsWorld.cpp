@@ -82,6 +82,10 @@ bool adjustMeshEdges(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, in
   return false;
 }
 
+// World pose without the out-of-line call for the common case of a root object.
+Vec3 worldPosition(const Transform& t) { return t.parent() ? t.position() : t.localPosition(); }
+Quat worldRotation(const Transform& t) { return t.parent() ? t.rotation() : t.localRotation(); }
+
 bool sameVec(const Vec3& a, const Vec3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 bool sameQuat(const Quat& a, const Quat& b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
 
@@ -521,8 +525,8 @@ void PhysicsWorld::pushTransforms() {
       }
     } else {
       const Transform& t = rb->transform();
-      Vec3 p = t.position();
-      Quat q = t.rotation();
+      Vec3 p = worldPosition(t);
+      Quat q = worldRotation(t);
       if (!sameVec(p, rb->lastPos_) || !sameQuat(q, rb->lastRot_)) {
         btTransform to = toBt(p, q) * com;
         b.setWorldTransform(to);
@@ -546,8 +550,8 @@ void PhysicsWorld::pushTransforms() {
       continue;
     }
     const Transform& t = c->transform();
-    Vec3 p = t.position();
-    Quat q = t.rotation();
+    Vec3 p = worldPosition(t);
+    Quat q = worldRotation(t);
     if (!sameVec(p, c->lastPos_) || !sameQuat(q, c->lastRot_)) {
       placeStatic(*c);
       world_->updateSingleAabb(c->object_.get());
@@ -564,9 +568,16 @@ void PhysicsWorld::pullTransforms() {
     Quat q = toQuat(pose.getRotation());
     if (rb->isKinematic && sameVec(p, rb->lastPos_)) continue;
     Transform& t = rb->transform();
-    t.setPositionAndRotation(p, q);
-    rb->lastPos_ = t.position();
-    rb->lastRot_ = t.rotation();
+    if (t.parent()) {
+      t.setPositionAndRotation(p, q);
+      rb->lastPos_ = t.position();
+      rb->lastRot_ = t.rotation();
+    } else {
+      t.setLocalPosition(p);
+      t.setLocalRotation(q);
+      rb->lastPos_ = t.localPosition();
+      rb->lastRot_ = t.localRotation();
+    }
   }
 }
 
@@ -617,7 +628,9 @@ void PhysicsWorld::gatherPairs() {
     p.impulseOnA = toVec(zeroIsA ? impulse : -impulse);
     next_.push_back(p);
   }
-  std::sort(next_.begin(), next_.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+  auto byKey = [](const Pair& x, const Pair& y) { return x.key < y.key; };
+  // Bullet keeps its manifolds in a stable order, so this is usually sorted already.
+  if (!std::is_sorted(next_.begin(), next_.end(), byKey)) std::sort(next_.begin(), next_.end(), byKey);
   // Several manifolds (mesh parts) can join the same two colliders: keep one pair.
   size_t w = 0;
   for (size_t r = 0; r < next_.size(); ++r) {
