@@ -4,10 +4,12 @@
 
 #include <charconv>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 
 #include "app/GameHost.h"
+#include "app/Presentation.h"
 #include "app/script/ScriptRunner.h"
 #include "platform/anim/AnimationLibrary.h"
 #include "platform/audio/AudioClip.h"
@@ -59,6 +61,18 @@ std::string startScene(const Options& options, const ContentSource& content) {
   return options.scene;
 }
 
+// True when the script has a screenshot command (so a headless run must draw).
+bool scriptTakesScreenshots(const std::string& path) {
+  if (path.empty()) return false;
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    size_t i = line.find_first_not_of(" \t");
+    if (i != std::string::npos && line.compare(i, 10, "screenshot") == 0) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int runGame(const Options& options) {
@@ -106,18 +120,54 @@ int runGame(const Options& options) {
   }
 
   GameHost host(engine);
+  Presentation show;
+  // Pictures need a GL context: a window, or an offscreen one when headless runs ask for them.
+  const bool wantsPictures = !options.screenshot.empty() || scriptTakesScreenshots(options.script);
+  const bool draw = !options.headless || wantsPictures;
+  if (draw && !show.open(options, options.headless)) {
+    if (!options.headless) {
+      Log::info("Cannot open the game window; run with --headless to play without one.");
+      return 1;
+    }
+    Log::info("No picture can be drawn here; screenshots will fail.");
+  }
+  SoundSettings soundSettings;
+  soundSettings.headless = options.headless;
+  show.sound.open(soundSettings);
+
+  host.frame = [&] {
+    if (!show.pumpEvents(engine)) engine.requestQuit();
+    // Headless frames are exactly 1/60 s; windowed ones take the real time.
+    engine.frame(options.headless ? 1.0 / 60.0 : show.clock.tick());
+    show.sound.sync(engine.activeScene());
+    show.draw(engine.activeScene());
+  };
+  if (show.renderer)
+    host.capture = [&](const std::string& path, std::string& error) {
+      if (show.renderer->screenshot(path)) return true;
+      error = "the picture could not be written";
+      return false;
+    };
+
   int code = 0;
-  // The window and sound device are not part of this build yet: the game runs its frame loop headless.
-  if (!options.headless) Log::info("No window yet: running the headless frame loop on '{}'.", first);
   if (!options.script.empty()) {
     ScriptRunner runner(engine, host);
     code = runner.runFile(options.script);
   } else {
-    const long frames = options.frames.value_or(600);
-    for (long i = 0; i < frames && !engine.quitRequested(); ++i) host.runFrame();
-    Log::info("Ran {} frames of '{}'; the scene is now '{}'.", engine.time().frameCount, first,
-              engine.activeScene().name());
+    const long frames = options.frames.value_or(options.headless ? 600 : -1);
+    for (long i = 0; (frames < 0 || i < frames) && !engine.quitRequested(); ++i) host.runFrame();
+    Log::info("Ran {} frames; the scene is now '{}'.", engine.time().frameCount, engine.activeScene().name());
   }
+  if (!options.screenshot.empty()) {
+    std::string error;
+    if (!host.screenshot(options.screenshot, error)) {
+      Log::info("Screenshot {} not written: {}", options.screenshot, error);
+      if (code == 0) code = 1;
+    } else {
+      Log::info("Wrote {}", options.screenshot);
+    }
+  }
+  show.sound.close();
   engine.scenes().setActiveScene(nullptr);
   store->close();
   return code;

@@ -160,7 +160,7 @@ struct Renderer::Impl {
   GLuint meshProgram = 0, shadowProgram = 0, skyProgram = 0, particleProgram = 0, lineProgram = 0,
          overlayProgram = 0;
   struct {
-    GLint viewProj, lightViewProj, normalOffset, tex, shadow, cameraPos, sunDir, sunColor, shadowOn, shadowStrength,
+    GLint viewProj, lightViewProj, normalOffset, tex, hasTex, shadow, cameraPos, sunDir, sunColor, shadowOn, shadowStrength,
         shadowTexel, skyAmbient, groundAmbient, pointCount, pointPos, pointColor, fog, fogColor;
   } mesh{};
   GLint shadowLightViewProj = -1;
@@ -226,6 +226,7 @@ struct Renderer::Impl {
       if (bindTextures) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, textureFor(first.texture));
+        glUniform1f(mesh.hasTex, textureFor(first.texture) != whiteTexture ? 1.0f : 0.0f);
       }
       glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(j - i));
       ++calls;
@@ -310,7 +311,7 @@ std::unique_ptr<Renderer> Renderer::create(const RendererSettings& settings, std
 
   auto u = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
   GLuint p = d.meshProgram;
-  d.mesh = {u(p, "uViewProj"), u(p, "uLightViewProj"), u(p, "uNormalOffset"), u(p, "uTex"), u(p, "uShadow"),
+  d.mesh = {u(p, "uViewProj"), u(p, "uLightViewProj"), u(p, "uNormalOffset"), u(p, "uTex"), u(p, "uHasTex"), u(p, "uShadow"),
             u(p, "uCameraPos"), u(p, "uSunDir"), u(p, "uSunColor"), u(p, "uShadowOn"), u(p, "uShadowStrength"),
             u(p, "uShadowTexel"), u(p, "uSkyAmbient"), u(p, "uGroundAmbient"), u(p, "uPointCount"),
             u(p, "uPointPos"), u(p, "uPointColor"), u(p, "uFog"), u(p, "uFogColor")};
@@ -431,7 +432,16 @@ std::unique_ptr<Renderer> Renderer::create(const RendererSettings& settings, std
 
   GLint maxSamples = 1;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-  d.samples = std::clamp(settings.samples, 1, std::max(1, static_cast<int>(maxSamples)));
+  int samples = settings.samples;
+  if (samples <= 0) {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string renderer = name ? name : "";
+    const bool software = renderer.find("llvmpipe") != std::string::npos ||
+                          renderer.find("softpipe") != std::string::npos ||
+                          renderer.find("swrast") != std::string::npos;
+    samples = software ? 1 : 4;
+  }
+  d.samples = std::clamp(samples, 1, std::max(1, static_cast<int>(maxSamples)));
   r->resizeTarget(1280, 720);
   if (glGetError() != GL_NO_ERROR) Log::info("The renderer met a GL error while starting; drawing goes on.");
   return r;
@@ -716,27 +726,6 @@ void Renderer::render(const RenderList& list, int width, int height) {
   const Fog& fog = list.fog;
   const Vec4 fogParams(fog.start, 1.0f / std::max(fog.end - fog.start, 1e-3f), fog.enabled ? 1.0f : 0.0f, 0);
 
-  if (list.sky.enabled) {
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glUseProgram(d.skyProgram);
-    const Mat4 inv = glm::inverse(viewProj);
-    glUniformMatrix4fv(d.sky.invViewProj, 1, GL_FALSE, glm::value_ptr(inv));
-    glUniform3fv(d.sky.cameraPos, 1, glm::value_ptr(cam.position));
-    const Vec3 zenith = rgb(list.sky.zenith), horizon = rgb(list.sky.horizon), ground = rgb(list.sky.ground);
-    glUniform3fv(d.sky.zenith, 1, glm::value_ptr(zenith));
-    glUniform3fv(d.sky.horizon, 1, glm::value_ptr(horizon));
-    glUniform3fv(d.sky.ground, 1, glm::value_ptr(ground));
-    glUniform3fv(d.sky.sunDir, 1, glm::value_ptr(toSun));
-    const Vec3 glow = sun.enabled ? rgb(sun.color) * std::min(sun.intensity, 1.5f) : Vec3(0);
-    glUniform3fv(d.sky.sunGlow, 1, glm::value_ptr(glow));
-    const Vec4 fogSky(fog.color.r, fog.color.g, fog.color.b, fog.enabled ? 0.6f : 0.0f);
-    glUniform4fv(d.sky.fogColor, 1, glm::value_ptr(fogSky));
-    glBindVertexArray(d.emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++stats_.drawCalls;
-  }
-
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
@@ -778,6 +767,30 @@ void Renderer::render(const RenderList& list, int width, int height) {
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, d.shadowMap);
   stats_.drawCalls += d.drawRuns(d.opaque, list, opaqueBase, true);
+
+  // The sky goes in after the opaque meshes, at the far plane, so it only fills what they left.
+  if (list.sky.enabled) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glUseProgram(d.skyProgram);
+    const Mat4 inv = glm::inverse(viewProj);
+    glUniformMatrix4fv(d.sky.invViewProj, 1, GL_FALSE, glm::value_ptr(inv));
+    glUniform3fv(d.sky.cameraPos, 1, glm::value_ptr(cam.position));
+    const Vec3 zenith = rgb(list.sky.zenith), horizon = rgb(list.sky.horizon), ground = rgb(list.sky.ground);
+    glUniform3fv(d.sky.zenith, 1, glm::value_ptr(zenith));
+    glUniform3fv(d.sky.horizon, 1, glm::value_ptr(horizon));
+    glUniform3fv(d.sky.ground, 1, glm::value_ptr(ground));
+    glUniform3fv(d.sky.sunDir, 1, glm::value_ptr(toSun));
+    const Vec3 glow = sun.enabled ? rgb(sun.color) * std::min(sun.intensity, 1.5f) : Vec3(0);
+    glUniform3fv(d.sky.sunGlow, 1, glm::value_ptr(glow));
+    const Vec4 fogSky(fog.color.r, fog.color.g, fog.color.b, fog.enabled ? 0.6f : 0.0f);
+    glUniform4fv(d.sky.fogColor, 1, glm::value_ptr(fogSky));
+    glBindVertexArray(d.emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+  }
+
 
   // Blended geometry: depth tested, not written.
   glEnable(GL_BLEND);

@@ -18,7 +18,9 @@ namespace shift::app {
 
 struct RendererSettings {
   int shadowMapSize = 2048;
-  int samples = 4;  // multisampling of the frame; clamped to what the driver offers; 1 for none
+  // Multisampling of the frame, clamped to what the driver offers; 1 for none; 0 picks 4 on a GPU and
+  // none on a software rasteriser, where 4 samples double the frame time.
+  int samples = 0;
   std::string fontDir = "/usr/share/fonts/truetype/dejavu";
 };
 

@@ -47,6 +47,7 @@ in vec4 vColor;
 in vec3 vEmission;
 in vec4 vLight;
 uniform sampler2D uTex;
+uniform float uHasTex;
 uniform sampler2DShadow uShadow;
 uniform vec3 uCameraPos;
 uniform vec3 uSunDir;
@@ -62,6 +63,12 @@ uniform vec3 uPointColor[8];
 uniform vec4 uFog;
 uniform vec3 uFogColor;
 out vec4 oColor;
+
+// x^32 by squaring: pow() is several times dearer on a software rasteriser.
+float shine(float x) {
+  x *= x; x *= x; x *= x; x *= x;
+  return x * x;
+}
 
 float sunVisibility() {
   vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
@@ -79,7 +86,7 @@ float sunVisibility() {
 }
 
 void main() {
-  vec4 tex = texture(uTex, vUv);
+  vec4 tex = uHasTex > 0.5 ? texture(uTex, vUv) : vec4(1.0);
   vec3 base = vColor.rgb * tex.rgb * tex.rgb;
   float alpha = vColor.a * tex.a;
   vec3 n = normalize(vNormal);
@@ -88,7 +95,7 @@ void main() {
   float sun = ndl;
   if (uShadowOn > 0.5 && ndl > 0.0) sun *= mix(1.0, sunVisibility(), uShadowStrength);
   vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) + uSunColor * sun;
-  vec3 spec = uSunColor * pow(max(dot(n, normalize(uSunDir + v)), 0.0), 32.0) * 0.2 * sun;
+  vec3 spec = uSunColor * shine(max(dot(n, normalize(uSunDir + v)), 0.0)) * 0.2 * sun;
   for (int i = 0; i < uPointCount; ++i) {
     vec3 d = uPointPos[i].xyz - vWorld;
     float dist = length(d);
@@ -97,7 +104,7 @@ void main() {
     a *= a;
     float nl = max(dot(n, l), 0.0);
     light += uPointColor[i] * nl * a;
-    spec += uPointColor[i] * pow(max(dot(n, normalize(l + v)), 0.0), 48.0) * 0.2 * nl * a;
+    spec += uPointColor[i] * shine(max(dot(n, normalize(l + v)), 0.0)) * 0.2 * nl * a;
   }
   vec3 c = base * light + spec + vEmission;
   if (uFog.z > 0.5) {
