@@ -726,6 +726,30 @@ void Renderer::render(const RenderList& list, int width, int height) {
   const Fog& fog = list.fog;
   const Vec4 fogParams(fog.start, 1.0f / std::max(fog.end - fog.start, 1e-3f), fog.enabled ? 1.0f : 0.0f, 0);
 
+  // The sky first, without depth: drawing it last at the far plane to fill only the gaps measured
+  // several times slower on llvmpipe.
+  if (list.sky.enabled) {
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glUseProgram(d.skyProgram);
+    const Mat4 inv = glm::inverse(viewProj);
+    glUniformMatrix4fv(d.sky.invViewProj, 1, GL_FALSE, glm::value_ptr(inv));
+    glUniform3fv(d.sky.cameraPos, 1, glm::value_ptr(cam.position));
+    const Vec3 zenith = rgb(list.sky.zenith), horizon = rgb(list.sky.horizon), ground = rgb(list.sky.ground);
+    glUniform3fv(d.sky.zenith, 1, glm::value_ptr(zenith));
+    glUniform3fv(d.sky.horizon, 1, glm::value_ptr(horizon));
+    glUniform3fv(d.sky.ground, 1, glm::value_ptr(ground));
+    glUniform3fv(d.sky.sunDir, 1, glm::value_ptr(toSun));
+    const Vec3 glow = sun.enabled ? rgb(sun.color) * std::min(sun.intensity, 1.5f) : Vec3(0);
+    glUniform3fv(d.sky.sunGlow, 1, glm::value_ptr(glow));
+    const Vec4 fogSky(fog.color.r, fog.color.g, fog.color.b, fog.enabled ? 0.6f : 0.0f);
+    glUniform4fv(d.sky.fogColor, 1, glm::value_ptr(fogSky));
+    glBindVertexArray(d.emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+  }
+
+
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
@@ -767,30 +791,6 @@ void Renderer::render(const RenderList& list, int width, int height) {
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, d.shadowMap);
   stats_.drawCalls += d.drawRuns(d.opaque, list, opaqueBase, true);
-
-  // The sky goes in after the opaque meshes, at the far plane, so it only fills what they left.
-  if (list.sky.enabled) {
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_FALSE);
-    glUseProgram(d.skyProgram);
-    const Mat4 inv = glm::inverse(viewProj);
-    glUniformMatrix4fv(d.sky.invViewProj, 1, GL_FALSE, glm::value_ptr(inv));
-    glUniform3fv(d.sky.cameraPos, 1, glm::value_ptr(cam.position));
-    const Vec3 zenith = rgb(list.sky.zenith), horizon = rgb(list.sky.horizon), ground = rgb(list.sky.ground);
-    glUniform3fv(d.sky.zenith, 1, glm::value_ptr(zenith));
-    glUniform3fv(d.sky.horizon, 1, glm::value_ptr(horizon));
-    glUniform3fv(d.sky.ground, 1, glm::value_ptr(ground));
-    glUniform3fv(d.sky.sunDir, 1, glm::value_ptr(toSun));
-    const Vec3 glow = sun.enabled ? rgb(sun.color) * std::min(sun.intensity, 1.5f) : Vec3(0);
-    glUniform3fv(d.sky.sunGlow, 1, glm::value_ptr(glow));
-    const Vec4 fogSky(fog.color.r, fog.color.g, fog.color.b, fog.enabled ? 0.6f : 0.0f);
-    glUniform4fv(d.sky.fogColor, 1, glm::value_ptr(fogSky));
-    glBindVertexArray(d.emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++stats_.drawCalls;
-  }
-
 
   // Blended geometry: depth tested, not written.
   glEnable(GL_BLEND);

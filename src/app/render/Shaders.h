@@ -132,19 +132,21 @@ void main() {}
 )";
 
 inline constexpr const char* kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+out vec3 vDir;
 void main() {
-  // One triangle covering the screen, made from the vertex number alone.
+  // One triangle covering the screen, made from the vertex number alone; the view direction
+  // is linear across it, so it is worked out per corner and only normalised per pixel.
   vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
-  vNdc = p;
+  vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+  vDir = far.xyz / far.w - uCameraPos;
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 inline constexpr const char* kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
-uniform vec3 uCameraPos;
+in vec3 vDir;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
@@ -153,13 +155,15 @@ uniform vec3 uSunGlow;
 uniform vec4 uFogColor;
 out vec4 oColor;
 void main() {
-  vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 d = normalize(far.xyz / far.w - uCameraPos);
-  vec3 c = d.y >= 0.0 ? mix(uHorizon, uZenith, pow(d.y, 0.55))
-                      : mix(uHorizon, uGround, pow(min(-d.y * 3.0, 1.0), 0.6));
+  vec3 d = normalize(vDir);
+  vec3 c = d.y >= 0.0 ? mix(uHorizon, uZenith, sqrt(d.y)) : mix(uHorizon, uGround, sqrt(min(-d.y * 3.0, 1.0)));
   float s = max(dot(d, uSunDir), 0.0);
-  c += uSunGlow * (pow(s, 900.0) * 2.0 + pow(s, 12.0) * 0.25);
-  c = mix(c, uFogColor.rgb, uFogColor.a * pow(1.0 - abs(d.y), 6.0));
+  float s4 = s * s;
+  s4 *= s4;
+  c += uSunGlow * (smoothstep(0.9990, 0.9996, s) * 2.0 + s4 * s4 * s4 * 0.25);
+  float h = 1.0 - abs(d.y);
+  h *= h * h;
+  c = mix(c, uFogColor.rgb, uFogColor.a * h * h);
   oColor = vec4(c, 1.0);
 }
 )";
