@@ -1,10 +1,20 @@
 #!/usr/bin/env bash
 # tools/run-script.sh EXE SCRIPT WORKDIR: runs one automation script headless with a fresh saved
 # store in WORKDIR; screenshots named in the script land there too.
+#
+# A script starts in build index 0 unless its first line names its start scene:
+#   # scene: UiDemo
+# (a comment to the game, so the same file also runs with `--scene` given by hand).
 set -euo pipefail
 exe="$1"; script="$2"; work="$3"
 root="$(cd "$(dirname "$0")/.." && pwd)"
+scene=()
+first="$(head -n 1 "$script" 2>/dev/null || true)"
+if [[ "$first" =~ ^#[[:space:]]*scene:[[:space:]]*([^[:space:]]+)[[:space:]]*$ ]]; then
+  scene=(--scene "${BASH_REMATCH[1]}")
+fi
 rm -rf "$work"
 mkdir -p "$work"
 cd "$work"
-exec "$exe" --headless --content "$root/content" --data-dir "$work/data" --seed 1 --log "$work/log.txt" --script "$script"
+exec "$exe" --headless --content "$root/content" --data-dir "$work/data" --seed 1 --log "$work/log.txt" \
+  "${scene[@]}" --script "$script"
