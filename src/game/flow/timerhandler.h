@@ -11,6 +11,9 @@ class timerhandler : public platform::Behaviour {
  public:
   // The level timer has run out at least once since the process started.
   static inline bool timerval = false;
+
+  // Remaining time in seconds of scaled game time.
+  float time = 0;
 };
 
 }  // namespace shift::game

@@ -1,0 +1,219 @@
+#include "game/flow/GameControllerMain.h"
+
+#include "game/flow/LevelSelectionManager.h"
+#include "game/player/CarPower.h"
+#include "game/state/CalledNames.h"
+#include "game/state/SavedKeys.h"
+#include "game/state/Scenes.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
+#include "platform/kit/FollowCamera.h"
+#include "platform/kit/Minimap.h"
+#include "platform/reflect/Reflect.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Time.h"
+#include "platform/services/Advertising.h"
+#include "platform/store/Store.h"
+#include "platform/ui/Slider.h"
+
+namespace shift::game {
+
+using platform::Access;
+using platform::AdvertisingService;
+using platform::AudioListener;
+using platform::Engine;
+using platform::SceneObject;
+using platform::Time;
+
+SHIFT_REGISTER(GameControllerMain) {
+  r.field<&GameControllerMain::LevelCompleteGUI>("LevelCompleteGUI");
+  r.field<&GameControllerMain::LevelLoseGUI>("LevelLoseGUI");
+  r.field<&GameControllerMain::PauseGUI>("PauseGUI");
+  r.field<&GameControllerMain::ExitGUI>("ExitGUI");
+  r.field<&GameControllerMain::BGMusic>("BGMusic");
+  r.field<&GameControllerMain::levelFailCLip>("levelFailCLip");
+  r.field<&GameControllerMain::LevelCompleteClip>("LevelCompleteClip");
+  r.field<&GameControllerMain::sirenbtnn>("sirenbtnn");
+  r.field<&GameControllerMain::settingpanel>("settingpanel");
+  r.field<&GameControllerMain::mmicontar>("mmicontar");
+  r.field<&GameControllerMain::ads>("ads");
+  r.field<&GameControllerMain::tmh>("tmh");
+  r.field<&GameControllerMain::watchvideodialog>("watchvideodialog");
+  r.field<&GameControllerMain::controllss>("controllss");
+  r.field<&GameControllerMain::positions>("positions");
+  r.field<&GameControllerMain::Playerss>("Playerss");
+  r.field<&GameControllerMain::ishornpress>("ishornpress");
+  r.field<&GameControllerMain::sdd>("sdd");
+  r.method<&GameControllerMain::onsettingbtn>("onsettingbtn");
+  r.method<&GameControllerMain::controlls>("controlls");
+  r.method<&GameControllerMain::hornbtn>("hornbtn");
+  r.method<&GameControllerMain::Wait2>("Wait2");
+  r.method<&GameControllerMain::Wait>("Wait");
+  r.method<&GameControllerMain::LevelComplete>("LevelComplete");
+  r.method<&GameControllerMain::LevelLose>("LevelLose");
+  r.method<&GameControllerMain::onpaused>("onpaused");
+  r.method<&GameControllerMain::Resume>("Resume");
+  r.method<&GameControllerMain::Menu>("Menu");
+  r.method<&GameControllerMain::Yes>("Yes");
+  r.method<&GameControllerMain::No>("No");
+  r.method<&GameControllerMain::watchaddsbtn>("watchaddsbtn");
+  r.method<&GameControllerMain::CompleteMethod1>("CompleteMethod1");
+  r.method<&GameControllerMain::rewardedforvideoo>("rewardedforvideoo");
+  r.method<&GameControllerMain::notwatchvideo>("notwatchvideo");
+  r.method<&GameControllerMain::CompleteMethod>("CompleteMethod");
+  r.method<&GameControllerMain::Restart>("Restart");
+  r.method<&GameControllerMain::Next>("Next");
+}
+
+namespace {
+
+platform::Store& store() { return Engine::current().store(); }
+
+constexpr int kCashPerWin = 200;
+constexpr int kMaxLocks = scenes::kLevels - 1;  // level 10 unlocked
+constexpr float kEndingDelay = 2;
+constexpr float kContinueTime = 180;
+constexpr float kContinuePower = 50;
+
+// Plays `clip` on the music source from its start, looping.
+void playResult(platform::AudioSource& music, const std::string& clip) {
+  music.clip = clip;
+  music.Play();
+  music.loop = true;
+}
+
+}  // namespace
+
+void GameControllerMain::Start() {
+  const int s = store().getInt(keys::SelectedPlayer);
+  const int n = LevelSelectionManager::levelnumber;
+  platform::Log::info("Playerrpref is {}", s);
+  SceneObject& player = Playerss.at(s).get();
+  platform::FollowCamera::setTarget(&player);
+  for (int i = 0; i < Playerss.count(); ++i)
+    if (i != s) Playerss.at(i)->setActive(false);
+  mmicontar->setTarget(&player);
+  const platform::Transform& start = positions.at(n - 1)->transform();
+  player.transform().setPosition(start.position());
+  player.transform().setRotation(start.rotation());
+  AudioListener::pause = false;
+  Time::setTimeScale(1);
+}
+
+void GameControllerMain::Update() {
+  const int c = store().getInt(keys::Control);
+  if (c < 0 || c > 2) return;  // an unknown mode leaves both controls as they are
+  controllss.at(0)->setActive(c == 0);
+  controllss.at(1)->setActive(c == 1);
+}
+
+void GameControllerMain::onsettingbtn() { settingpanel->setActive(true); }
+
+void GameControllerMain::controlls(int i) {
+  if (i >= 0 && i <= 2) store().setInt(keys::Control, i);
+  settingpanel->setActive(false);
+}
+
+void GameControllerMain::hornbtn() {
+  const int s = store().getInt(keys::SelectedPlayer);
+  const bool on = ishornpress;
+  sirenbtnn->transform().getChild(0).object().setActive(on);
+  Playerss.at(s)->transform().getChild(0).getChild(0).object().setActive(!on);
+  ads->mute = on;
+  ishornpress = !on;
+}
+
+void GameControllerMain::Wait2() { Invoke(names::LevelComplete, kEndingDelay); }
+
+void GameControllerMain::Wait() { Invoke(names::LevelLose, kEndingDelay); }
+
+void GameControllerMain::LevelComplete() {
+  Time::setTimeScale(0);
+  playResult(*BGMusic, LevelCompleteClip);
+  LevelCompleteGUI->setActive(true);
+  store().setInt(keys::PlayerCash, store().getInt(keys::PlayerCash) + kCashPerWin);
+  const int n = LevelSelectionManager::levelnumber;
+  const int locks = store().getInt(keys::Locks);
+  // A won level above the unlocked ones unlocks the next; the range check keeps a damaged
+  // "Locks" or level number from ever writing a count outside 0..9.
+  if (locks < n && n != scenes::kLevels && locks + 1 >= 0 && locks + 1 <= kMaxLocks)
+    store().setInt(keys::Locks, locks + 1);
+}
+
+void GameControllerMain::LevelLose() {
+  Time::setTimeScale(0);
+  playResult(*BGMusic, levelFailCLip);
+  AudioListener::pause = true;  // also holds the clip just started
+  watchvideodialog->setActive(true);
+}
+
+void GameControllerMain::onpaused() { PauseGUI->setActive(true); }
+
+void GameControllerMain::Resume() {
+  Time::setTimeScale(1);
+  AudioListener::pause = false;
+  PauseGUI->setActive(false);
+}
+
+void GameControllerMain::Menu() {
+  AdvertisingService::instance().showRewardedVideo(*this, "CompleteMethod");
+  ExitGUI->setActive(true);
+}
+
+void GameControllerMain::Yes() {
+  Time::setTimeScale(1);
+  Engine::current().scenes().loadScene(std::string(scenes::MainMenu));
+}
+
+void GameControllerMain::No() {
+  AdvertisingService::instance().showInterstitial();
+  ExitGUI->setActive(false);
+}
+
+void GameControllerMain::watchaddsbtn() {
+  AdvertisingService& service = AdvertisingService::instance();
+  if (service.isRewardedVideoAvailable()) service.showRewardedVideo(*this, "CompleteMethod1");
+}
+
+void GameControllerMain::CompleteMethod1(bool completed, std::string /*advertiser*/) {
+  if (completed) rewardedforvideoo();
+}
+
+void GameControllerMain::rewardedforvideoo() {
+  // The flags say what ran out at least once in this run of the game, not in this level, so an
+  // earlier timer loss decides every later continue. Neither is cleared here.
+  if (timerhandler::timerval)
+    tmh->time = kContinueTime;
+  else if (CarPower::ispower)
+    sdd->setValue(kContinuePower);
+  watchvideodialog->setActive(false);
+  Time::setTimeScale(1);
+}
+
+void GameControllerMain::notwatchvideo() {
+  watchvideodialog->setActive(false);
+  LevelLoseGUI->setActive(true);
+}
+
+void GameControllerMain::CompleteMethod(bool /*completed*/, std::string /*advertiser*/) {}
+
+void GameControllerMain::Restart() {
+  AdvertisingService::instance().showInterstitial();
+  Time::setTimeScale(1);
+  platform::SceneManager& scenesManager = Engine::current().scenes();
+  scenesManager.loadScene(scenesManager.activeScene().name());
+}
+
+void GameControllerMain::Next() {
+  AdvertisingService::instance().showRewardedVideo(*this, "CompleteMethod");
+  LevelSelectionManager::levelnumber += 1;
+  Time::setTimeScale(1);
+  if (LevelSelectionManager::levelnumber > scenes::kLevels)
+    Engine::current().scenes().loadScene(std::string(scenes::MainMenu));
+  else
+    Engine::current().scenes().loadScene(scenes::kObjective);
+}
+
+}  // namespace shift::game

@@ -1,0 +1,85 @@
+#pragma once
+// GameControllerMain: runs the gameplay scene around the missions. Before the first frame it
+// keeps only the chosen character, puts it on the level's start point and points the follow
+// camera and the minimap at it; every frame it shows the steering control of the saved controls
+// mode. It serves the in-level buttons (settings, siren, pause, menu, restart, next level, the
+// loss dialog) and owns both endings of a level: LevelComplete (win: +200 cash, the next level
+// unlocked) and LevelLose (loss: a rewarded video continues the level).
+//
+// Every operation stops at the step that meets a missing reference or an index outside a list
+// (the frame loop logs it); the steps before it stay done.
+#include <string>
+
+#include "game/flow/timerhandler.h"
+#include "platform/core/List.h"
+#include "platform/scene/Object.h"
+
+namespace shift::platform {
+class AudioSource;
+class Minimap;
+class Slider;
+}  // namespace shift::platform
+
+namespace shift::game {
+
+class GameControllerMain : public platform::Behaviour {
+  SHIFT_CLASS(GameControllerMain, platform::Behaviour)
+
+ public:
+  // Panels.
+  platform::Ref<platform::SceneObject> LevelCompleteGUI;  // its button leads on with Next
+  platform::Ref<platform::SceneObject> LevelLoseGUI;      // shown once the player declines the video
+  platform::Ref<platform::SceneObject> PauseGUI;
+  platform::Ref<platform::SceneObject> ExitGUI;  // leave-to-menu confirmation: Yes / No
+  // Result music: the level's music source gets the win or loss clip (clip names).
+  platform::Ref<platform::AudioSource> BGMusic;
+  std::string levelFailCLip;
+  std::string LevelCompleteClip;
+  // The siren button; its first child is the overlay shown while the siren is off.
+  platform::Ref<platform::SceneObject> sirenbtnn;
+  platform::Ref<platform::SceneObject> settingpanel;  // the controls settings panel
+  platform::Ref<platform::Minimap> mmicontar;
+  platform::Ref<platform::AudioSource> ads;  // the siren sound, muted while the siren is off
+  platform::Ref<timerhandler> tmh;           // the level timer
+  // The loss dialog: watch a video to go on (watchaddsbtn) or decline (notwatchvideo).
+  platform::Ref<platform::SceneObject> watchvideodialog;
+  // [0] the on-screen steering wheel, [1] the left/right steering buttons.
+  platform::List<platform::Ref<platform::SceneObject>> controllss;
+  // One start point per level, indexed by level number - 1 (10 entries).
+  platform::List<platform::Ref<platform::SceneObject>> positions;
+  // Every playable character's root, indexed by "SelectedPlayer" (4 entries). The first child of
+  // each root's first child is that character's siren light.
+  platform::List<platform::Ref<platform::SceneObject>> Playerss;
+  bool ishornpress = false;             // the siren is on
+  platform::Ref<platform::Slider> sdd;  // the vehicle's power slider
+
+  // Level set-up: keeps the chosen character, places it, retargets camera and minimap, starts time.
+  void Start() override;
+  // Shows the steering control of the stored "Control" mode.
+  void Update() override;
+
+  void onsettingbtn();
+  // Stores "Control" = i for i in 0..2 (anything else stores nothing), then hides the panel.
+  void controlls(int i);
+  void hornbtn();
+  // "LevelComplete" / "LevelLose" after 2 s of game time; every call schedules one more.
+  void Wait2();
+  void Wait();
+  void LevelComplete();
+  void LevelLose();
+  void onpaused();
+  void Resume();
+  void Menu();
+  void Yes();
+  void No();
+  void watchaddsbtn();
+  void CompleteMethod1(bool completed, std::string advertiser);
+  void rewardedforvideoo();
+  void notwatchvideo();
+  // Result of the videos shown by Menu and Next: the player gets nothing for them.
+  void CompleteMethod(bool completed, std::string advertiser);
+  void Restart();
+  void Next();
+};
+
+}  // namespace shift::game
