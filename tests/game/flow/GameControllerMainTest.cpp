@@ -20,6 +20,7 @@
 #include "platform/services/Advertising.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Slider.h"
+#include "support/AllocationCounter.h"
 #include "support/TestEngine.h"
 
 namespace shift::testing {
@@ -256,6 +257,19 @@ TEST_F(GameControllerMainTest, EveryFrameShowsTheSteeringControlOfTheStoredMode)
     frames(1);
     EXPECT_EQ(wheel->activeSelf(), c.wheelAfter);
     EXPECT_EQ(buttons->activeSelf(), c.buttonsAfter);
+  }
+}
+
+TEST_F(GameControllerMainTest, ShowingTheControlsEveryFrameAllocatesNothing) {
+  frames(1);
+  const int modes[] = {0, 1, 2, 7};
+  for (int mode : modes) {
+    SCOPED_TRACE(mode);
+    store().setInt(keys::Control, mode);
+    gcm->Update();  // the first switch may touch the scene's lists
+    AllocationCounter counter;
+    for (int i = 0; i < 100; ++i) gcm->Update();
+    EXPECT_EQ(counter.count(), 0u);
   }
 }
 
