@@ -27,11 +27,14 @@ SceneObject& part(SceneObject& parent, const char* name, const Vec3& at, const c
   SceneObject& o = parent.scene().createObject(name, &parent);
   o.transform().setLocalPosition(at);
   if (mesh) {
+    // Fields first, then wake: the renderer resolves its materials when it wakes.
+    o.setActive(false);
     auto& r = o.addComponent<MeshRenderer>();
     r.mesh = mesh;
     r.meshScale = scale;
     r.meshOffset = offset;
     if (color) r.materialNames = {hex(*color)};
+    o.setActive(true);
   }
   return o;
 }
