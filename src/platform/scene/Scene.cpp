@@ -266,6 +266,28 @@ void Scene::rebuildLists() {
   listsDirty_ = false;
 }
 
+template <void (Component::*Method)()>
+void Scene::dispatch(const char* name) {
+  // The guard sits outside the loop so the hot loop is a plain walk of virtual calls; after an
+  // error the walk resumes with the next behaviour.
+  const size_t n = behaviours_.size();
+  size_t i = 0;
+  while (i < n) {
+    try {
+      for (; i < n; ++i) {
+        Component* c = behaviours_[i];
+        if (c->runnable()) (c->*Method)();
+      }
+    } catch (const std::exception& e) {
+      reportError(*behaviours_[i], name, e.what());
+      ++i;
+    } catch (...) {
+      reportError(*behaviours_[i], name, "unknown error");
+      ++i;
+    }
+  }
+}
+
 void Scene::runStarts() {
   if (pendingStart_.empty()) return;
   // Start may enable more behaviours; they land in pendingStart_ and run in this pass too.
@@ -289,10 +311,7 @@ void Scene::runStarts() {
 
 void Scene::runFixedUpdate() {
   if (listsDirty_) rebuildLists();
-  for (size_t i = 0; i < behaviours_.size(); ++i) {
-    Component* c = behaviours_[i];
-    if (c->runnable()) guarded(*c, "FixedUpdate", [c] { c->FixedUpdate(); });
-  }
+  dispatch<&Component::FixedUpdate>("FixedUpdate");
 }
 
 void Scene::runFixedSystems(float step) {
@@ -301,10 +320,7 @@ void Scene::runFixedSystems(float step) {
 
 void Scene::runUpdate() {
   if (listsDirty_) rebuildLists();
-  for (size_t i = 0; i < behaviours_.size(); ++i) {
-    Component* c = behaviours_[i];
-    if (c->runnable()) guarded(*c, "Update", [c] { c->Update(); });
-  }
+  dispatch<&Component::Update>("Update");
 }
 
 void Scene::runAnimate(float dt) {
@@ -313,20 +329,14 @@ void Scene::runAnimate(float dt) {
 
 void Scene::runLateUpdate(float dt) {
   if (listsDirty_) rebuildLists();
-  for (size_t i = 0; i < behaviours_.size(); ++i) {
-    Component* c = behaviours_[i];
-    if (c->runnable()) guarded(*c, "LateUpdate", [c] { c->LateUpdate(); });
-  }
+  dispatch<&Component::LateUpdate>("LateUpdate");
   for (auto& s : systems_) s->lateFrame(dt);
 }
 
 void Scene::runGui() {
   for (auto& s : systems_) s->beginGui();
   if (listsDirty_) rebuildLists();
-  for (size_t i = 0; i < behaviours_.size(); ++i) {
-    Component* c = behaviours_[i];
-    if (c->runnable()) guarded(*c, "OnGUI", [c] { c->OnGUI(); });
-  }
+  dispatch<&Component::OnGUI>("OnGUI");
   for (auto& s : systems_) s->endGui();
 }
 

@@ -130,6 +130,8 @@ class Scene {
   void disableComponent(Component& c);
   void markDestroyed(SceneObject& o);
   void rebuildLists();
+  template <void (Component::*Method)()>
+  void dispatch(const char* name);
   SceneObject& cloneTree(const SceneObject& original, SceneObject* parent);
   void collectDepthFirst(SceneObject& o, std::vector<SceneObject*>& out) const;
 

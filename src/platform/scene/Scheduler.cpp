@@ -8,8 +8,28 @@
 
 namespace shift::platform {
 
+uint32_t Scheduler::allocate() {
+  // More than 16 million pending calls is a runaway loop, not a game.
+  if (freeSlots_.empty() && calls_.size() >= (size_t{1} << kSlotBits))
+    throw GameError("too many delayed calls pending");
+  if (!freeSlots_.empty()) {
+    uint32_t slot = freeSlots_.back();
+    freeSlots_.pop_back();
+    return slot;
+  }
+  calls_.emplace_back();
+  return static_cast<uint32_t>(calls_.size() - 1);
+}
+
 void Scheduler::schedule(Component& target, const MethodInfo& method, double due, Arg arg, float rate) {
-  heap_.push_back(Entry{due, nextSeq_++, &target, &method, std::move(arg), rate, false});
+  uint32_t slot = allocate();
+  Call& c = calls_[slot];
+  c.target = &target;
+  c.method = &method;
+  c.arg = std::move(arg);
+  c.rate = rate;
+  c.cancelled = false;
+  heap_.push_back(Key{due, (nextSeq_++ << kSlotBits) | slot});
   std::push_heap(heap_.begin(), heap_.end(), later);
 }
 
@@ -17,27 +37,33 @@ void Scheduler::runDue(double now) {
   // Calls scheduled during this pass wait for the next one, even with no delay.
   const uint64_t limit = nextSeq_;
   while (!heap_.empty()) {
-    const Entry& top = heap_.front();
-    if (top.due > now || top.seq >= limit) break;
+    const Key top = heap_.front();
+    if (top.due > now || top.seq() >= limit) break;
     std::pop_heap(heap_.begin(), heap_.end(), later);
-    Entry e = std::move(heap_.back());
     heap_.pop_back();
-    if (e.cancelled) continue;
-    Component* c = e.target.getOrNull();
+    // Take the call out before running it: the call may schedule others into the pool.
+    Call call = std::move(calls_[top.slot()]);
+    calls_[top.slot()].target = nullptr;
+    freeSlots_.push_back(top.slot());
+    if (call.cancelled) continue;
+    Component* c = call.target.getOrNull();
     if (!c) continue;
-    if (e.rate > 0) schedule(*c, *e.method, e.due + e.rate, e.arg, e.rate);
-    Scene::guarded(*c, e.method->name.c_str(), [&] { e.method->invoke(*c, e.arg); });
+    if (call.rate > 0) schedule(*c, *call.method, top.due + call.rate, call.arg, call.rate);
+    Scene::guarded(*c, call.method->name.c_str(), [&] { call.method->invoke(*c, call.arg); });
   }
 }
 
 void Scheduler::cancel(const Component& target, std::string_view method) {
-  for (Entry& e : heap_)
-    if (e.target.getOrNull() == &target && (method.empty() || e.method->name == method)) e.cancelled = true;
+  for (const Key& k : heap_) {
+    Call& c = calls_[k.slot()];
+    if (c.target.getOrNull() == &target && (method.empty() || c.method->name == method)) c.cancelled = true;
+  }
 }
 
 bool Scheduler::pending(const Component& target, std::string_view method) const {
-  return std::any_of(heap_.begin(), heap_.end(), [&](const Entry& e) {
-    return !e.cancelled && e.target.getOrNull() == &target && (method.empty() || e.method->name == method);
+  return std::any_of(heap_.begin(), heap_.end(), [&](const Key& k) {
+    const Call& c = calls_[k.slot()];
+    return !c.cancelled && c.target.getOrNull() == &target && (method.empty() || c.method->name == method);
   });
 }
 

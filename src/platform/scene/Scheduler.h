@@ -16,7 +16,11 @@ struct MethodInfo;
 
 class Scheduler {
  public:
-  Scheduler() { heap_.reserve(256); }
+  Scheduler() {
+    heap_.reserve(256);
+    calls_.reserve(256);
+    freeSlots_.reserve(256);
+  }
   // Schedules method on target at game time `due` (repeating every `rate` s when rate > 0).
   void schedule(Component& target, const MethodInfo& method, double due, Arg arg = {}, float rate = 0);
   // Runs every call due at or before `now` that was scheduled before this pass, by due time then order.
@@ -29,22 +33,37 @@ class Scheduler {
   // Number of pending calls.
   size_t size() const { return heap_.size(); }
   // Drops everything (a test reset).
-  void clear() { heap_.clear(); }
+  void clear() {
+    heap_.clear();
+    calls_.clear();
+    freeSlots_.clear();
+  }
 
  private:
-  struct Entry {
+  // The heap holds small keys only; what a call needs lives in a pool beside it, so heap
+  // moves stay cheap with many calls pending.
+  // 16 bytes: the sequence number in the high 40 bits and the pool slot in the low 24, so one
+  // integer compare orders calls of equal due time by scheduling order.
+  struct Key {
     double due;
-    uint64_t seq;
-    Ref<Component> target;
-    const MethodInfo* method;
-    Arg arg;
-    float rate;
-    bool cancelled;
+    uint64_t order;
+    uint64_t seq() const { return order >> kSlotBits; }
+    uint32_t slot() const { return static_cast<uint32_t>(order & ((uint64_t{1} << kSlotBits) - 1)); }
   };
-  static bool later(const Entry& a, const Entry& b) {
-    return a.due != b.due ? a.due > b.due : a.seq > b.seq;
-  }
-  std::vector<Entry> heap_;
+  static constexpr int kSlotBits = 24;
+  struct Call {
+    Ref<Component> target;
+    const MethodInfo* method = nullptr;
+    Arg arg;
+    float rate = 0;
+    bool cancelled = false;
+  };
+  static bool later(const Key& a, const Key& b) { return a.due != b.due ? a.due > b.due : a.order > b.order; }
+  uint32_t allocate();
+
+  std::vector<Key> heap_;
+  std::vector<Call> calls_;
+  std::vector<uint32_t> freeSlots_;
   uint64_t nextSeq_ = 0;
 };
 
