@@ -121,6 +121,7 @@ int runGame(const Options& options) {
 
   GameHost host(engine);
   Presentation show;
+  show.content = &content;
   // Pictures need a GL context: a window, or an offscreen one when headless runs ask for them.
   const bool wantsPictures = !options.screenshot.empty() || scriptTakesScreenshots(options.script);
   const bool draw = !options.headless || wantsPictures;

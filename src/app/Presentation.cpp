@@ -2,10 +2,15 @@
 
 #include <SDL.h>
 
+#include <vector>
+
+#include "app/render/SceneLook.h"
+#include "platform/content/ContentSource.h"
 #include "platform/core/Log.h"
 #include "platform/input/Screen.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
+#include "platform/services/Advertising.h"
 
 namespace shift::app {
 using namespace shift::platform;
@@ -35,6 +40,7 @@ bool Presentation::open(const Options& options, bool offscreen) {
     return false;
   }
   gatherer = std::make_unique<SceneGatherer>(*renderer, options.content);
+  contentDir_ = options.content;
   if (!window->offscreen()) devices = std::make_unique<Devices>();
   Screen::setSize(window->width(), window->height());
   return true;
@@ -51,13 +57,69 @@ bool Presentation::pumpEvents(Engine&) {
       window->toggleFullscreen();
       Screen::setSize(window->width(), window->height());
     }
+    if (cardTakes(e)) continue;
     if (devices) devices->handle(e, window->width(), window->height());
   }
   return keepGoing;
 }
 
+bool Presentation::cardTakes(const SDL_Event& e) {
+  AdvertisingService& ads = AdvertisingService::instance();
+  const bool shown = ads.card().shown;
+  const float w = static_cast<float>(std::max(1, window->width())), h = static_cast<float>(std::max(1, window->height()));
+  switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+      if (!shown) return false;
+      // Touches come as fingers too; answering both would press the card twice.
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+        ads.clickAt({static_cast<float>(e.button.x) / w, 1 - static_cast<float>(e.button.y) / h});
+      cardHasMouse_ = true;
+      return true;
+    case SDL_MOUSEBUTTONUP:
+      if (!shown && !cardHasMouse_) return false;
+      cardHasMouse_ = false;
+      return true;
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEWHEEL:
+      return shown;
+    case SDL_FINGERDOWN:
+      if (!shown) return false;
+      ads.clickAt({e.tfinger.x, 1 - e.tfinger.y});
+      cardHasFinger_ = true;
+      return true;
+    case SDL_FINGERMOTION:
+      return shown || cardHasFinger_;
+    case SDL_FINGERUP:
+      if (!shown && !cardHasFinger_) return false;
+      cardHasFinger_ = shown && cardHasFinger_;
+      return true;
+    case SDL_KEYDOWN:
+      if (!shown || e.key.keysym.sym == SDLK_F11) return false;
+      if (e.key.keysym.sym == SDLK_ESCAPE) {
+        if (!e.key.repeat) ads.leave();
+        cardHasEscape_ = true;
+      }
+      return true;
+    case SDL_KEYUP:
+      // Other releases pass, so a key held when the card came up is not stuck down in the game.
+      if (e.key.keysym.sym != SDLK_ESCAPE || !cardHasEscape_) return false;
+      cardHasEscape_ = false;
+      return true;
+    default:
+      return false;
+  }
+}
+
 void Presentation::draw(Scene& scene) {
   if (!window || !renderer) return;
+  if (content && (&scene != lookScene_ || scene.name() != lookSceneName_)) {
+    lookScene_ = &scene;
+    lookSceneName_ = scene.name();
+    std::vector<std::string> errors;
+    gatherer->setLook(readSceneLook(content->settings(lookSceneName_),
+                                    contentDir_ + "/scenes/" + lookSceneName_ + ".json", errors));
+    for (const std::string& error : errors) Log::write(error);
+  }
   const int w = window->drawableWidth(), h = window->drawableHeight();
   gatherer->gather(scene, list, w, h);
   renderer->render(list, w, h);

@@ -14,6 +14,7 @@
 #include "app/window/Window.h"
 
 namespace shift::platform {
+class ContentSource;
 class Engine;
 class Scene;
 }  // namespace shift::platform
@@ -34,8 +35,11 @@ struct Presentation {
   // Opens the window (offscreen when asked) and the renderer; false with a log line on failure.
   bool open(const Options& options, bool offscreen);
   // Reports the window's events to the input and handles quit, resize and F11; false on quit.
+  // While a sponsor card is up, clicks and touches go to the card and Escape leaves it: the
+  // game underneath sees none of them (nor the releases of presses the card took).
   bool pumpEvents(platform::Engine& engine);
-  // Draws the scene and shows the frame.
+  // Draws the scene and shows the frame; the sky and fog come from the scene's settings in
+  // content (when set), read again whenever another scene is drawn.
   void draw(platform::Scene& scene);
 
   std::unique_ptr<Window> window;
@@ -45,6 +49,18 @@ struct Presentation {
   RenderList list;
   SoundDevice sound;
   FrameClock clock;
+  const platform::ContentSource* content = nullptr;  // the scenes' settings; none: default look
+
+ private:
+  // True when the sponsor card took e (or it releases a press the card took).
+  bool cardTakes(const SDL_Event& e);
+
+  std::string contentDir_;
+  const platform::Scene* lookScene_ = nullptr;
+  std::string lookSceneName_;
+  bool cardHasMouse_ = false;   // a mouse press went to the card; its release goes there too
+  bool cardHasFinger_ = false;  // likewise a touch
+  bool cardHasEscape_ = false;
 };
 
 }  // namespace shift::app

@@ -129,6 +129,21 @@ struct OverlayItem {
   TextAlign align = TextAlign::UpperLeft;
 };
 
+// A second look at the same 3D list, drawn after the main view into a part of the frame (a
+// minimap panel): an orthographic camera at position looking along rotation's +z, showing
+// orthoSize metres each side of the centre vertically and orthoSize * aspect sideways. No sky,
+// fog or shadows; the viewport is first filled with background (blended when it is see-through).
+struct ExtraView {
+  Rect viewport;                  // frame pixels, origin top left, y down
+  Vec3 position{0, 60, 0};
+  Quat rotation{1, 0, 0, 0};
+  float orthoSize = 40;
+  float aspect = 0;               // width / height of what is shown; 0: the viewport's own shape
+  float nearPlane = 0.3f;
+  float farPlane = 1000;
+  Color background{0, 0, 0, 0.35f};
+};
+
 struct RenderList {
   CameraView camera;
   SunLight sun;
@@ -139,6 +154,7 @@ struct RenderList {
   std::vector<Particle> particles;
   std::vector<ParticleBatch> particleBatches;
   std::vector<LineSegment> lines;
+  std::vector<ExtraView> views;         // drawn after the main view, before the overlay
   std::vector<OverlayItem> overlay;
   std::string chars;  // text of the overlay items
 
@@ -151,6 +167,7 @@ struct RenderList {
     particles.clear();
     particleBatches.clear();
     lines.clear();
+    views.clear();
     overlay.clear();
     chars.clear();
   }

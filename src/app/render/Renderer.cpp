@@ -871,6 +871,130 @@ void Renderer::render(const RenderList& list, int width, int height) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   }
 
+  // Extra views (minimap panels): the same meshes and lines again from orthographic cameras,
+  // each into its own part of the frame.
+  for (const ExtraView& v : list.views) {
+    const float vx0 = std::max(0.0f, v.viewport.x), vy0 = std::max(0.0f, v.viewport.y);
+    const float vx1 = std::min(static_cast<float>(width), v.viewport.x + v.viewport.w);
+    const float vy1 = std::min(static_cast<float>(height), v.viewport.y + v.viewport.h);
+    if (vx1 - vx0 < 1 || vy1 - vy0 < 1) continue;
+    const auto gx = static_cast<GLint>(vx0), gy = static_cast<GLint>(static_cast<float>(height) - vy1);
+    const auto gw = static_cast<GLsizei>(vx1 - vx0), gh = static_cast<GLsizei>(vy1 - vy0);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    if (v.background.a > 0) {
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      d.overlayVertices.clear();
+      const uint32_t bg = packColor(v.background);
+      const OverlayVertex quad[6] = {{vx0, vy0, 0, 0, bg}, {vx1, vy0, 1, 0, bg}, {vx1, vy1, 1, 1, bg},
+                                     {vx0, vy0, 0, 0, bg}, {vx1, vy1, 1, 1, bg}, {vx0, vy1, 0, 1, bg}};
+      for (const OverlayVertex& q : quad) d.overlayVertices.push_back(q);
+      d.overlayBuffer.upload(GL_ARRAY_BUFFER, d.overlayVertices.data(),
+                             static_cast<GLsizeiptr>(d.overlayVertices.size() * sizeof(OverlayVertex)));
+      glUseProgram(d.overlayProgram);
+      glUniform2f(d.overlayScreen, static_cast<float>(width), static_cast<float>(height));
+      glUniform1i(d.overlayTex, 0);
+      glBindVertexArray(d.overlayVao);
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, d.whiteTexture);
+      glDrawArrays(GL_TRIANGLES, 0, 6);
+      ++stats_.drawCalls;
+    }
+    glViewport(gx, gy, gw, gh);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(gx, gy, gw, gh);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+
+    const float shownAspect = v.aspect > 0 ? v.aspect : static_cast<float>(gw) / static_cast<float>(gh);
+    const float half = std::max(v.orthoSize, 1e-3f);
+    const float vNear = std::max(v.nearPlane, 1e-3f), vFar = std::max(v.farPlane, vNear * 2);
+    const Mat4 vWorld = glm::translate(Mat4(1), v.position) * glm::mat4_cast(v.rotation);
+    const Mat4 vViewProj =
+        glm::orthoLH_NO(-half * shownAspect, half * shownAspect, -half, half, vNear, vFar) * glm::inverse(vWorld);
+    const Frustum vFrustum(vViewProj);
+    const Vec3 vForward = Vec3(vWorld[2]), vRight = Vec3(vWorld[0]);
+
+    d.opaque.clear();
+    d.transparent.clear();
+    for (uint32_t i = 0; i < list.meshes.size(); ++i) {
+      const MeshInstance& m = list.meshes[i];
+      if (m.mesh == 0 || m.mesh > d.meshes.size()) continue;
+      const GpuMesh& g = d.meshes[m.mesh - 1];
+      const Vec3 c = Vec3(m.model * Vec4(g.center, 1));
+      if (!vFrustum.sees(c, g.radius * maxScale(m.model))) continue;
+      if (m.color.a < 0.999f) {
+        const float depth = glm::dot(c - v.position, vForward);
+        const auto q = static_cast<uint64_t>(std::clamp(1.0f - depth / vFar, 0.0f, 1.0f) * 4294967295.0f);
+        d.transparent.push_back({q, i});
+      } else {
+        d.opaque.push_back({(static_cast<uint64_t>(m.mesh) << 32) | m.texture, i});
+      }
+    }
+    std::sort(d.opaque.begin(), d.opaque.end());
+    std::sort(d.transparent.begin(), d.transparent.end());
+    stats_.viewMeshesDrawn += static_cast<int>(d.opaque.size() + d.transparent.size());
+    d.instances.clear();
+    for (const auto* items : {&d.opaque, &d.transparent})
+      for (const DrawItem& item : *items) {
+        const MeshInstance& m = list.meshes[item.index];
+        d.instances.push_back({m.model, toLinear4(m.color), toLinear4(m.emission)});
+      }
+    d.instanceBuffer.upload(GL_ARRAY_BUFFER, d.instances.data(),
+                            static_cast<GLsizeiptr>(d.instances.size() * sizeof(InstanceGpu)));
+    // The mesh program keeps the main view's lights; only the camera, shadows and fog change.
+    const Vec4 noFog(0, 1, 0, 0);
+    glUseProgram(d.meshProgram);
+    glUniformMatrix4fv(d.mesh.viewProj, 1, GL_FALSE, glm::value_ptr(vViewProj));
+    glUniform3fv(d.mesh.cameraPos, 1, glm::value_ptr(v.position));
+    glUniform1f(d.mesh.shadowOn, 0.0f);
+    glUniform4fv(d.mesh.fog, 1, glm::value_ptr(noFog));
+    stats_.drawCalls += d.drawRuns(d.opaque, list, 0, true);
+    if (!d.transparent.empty()) {
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthMask(GL_FALSE);
+      stats_.drawCalls += d.drawRuns(d.transparent, list, d.opaque.size(), true);
+    }
+    if (!list.lines.empty()) {
+      // Seen from above, a ribbon lies flat across its direction.
+      d.lineVertices.clear();
+      for (const LineSegment& s : list.lines) {
+        const Vec3 dir = s.b - s.a;
+        Vec3 side = glm::cross(dir, -vForward);
+        const float len = glm::length(side);
+        side = len > 1e-6f ? side / len : vRight;
+        const Vec3 a0 = s.a - side * (s.widthA * 0.5f), a1 = s.a + side * (s.widthA * 0.5f);
+        const Vec3 b0 = s.b - side * (s.widthB * 0.5f), b1 = s.b + side * (s.widthB * 0.5f);
+        const Vec4 ca = rgba(s.colorA), cb = rgba(s.colorB);
+        const LineVertexGpu quad[6] = {{a0, ca}, {a1, ca}, {b1, cb}, {a0, ca}, {b1, cb}, {b0, cb}};
+        for (const LineVertexGpu& lv : quad) d.lineVertices.push_back(lv);
+      }
+      d.lineBuffer.upload(GL_ARRAY_BUFFER, d.lineVertices.data(),
+                          static_cast<GLsizeiptr>(d.lineVertices.size() * sizeof(LineVertexGpu)));
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthMask(GL_FALSE);
+      glUseProgram(d.lineProgram);
+      glUniformMatrix4fv(d.line.viewProj, 1, GL_FALSE, glm::value_ptr(vViewProj));
+      glUniform3fv(d.line.cameraPos, 1, glm::value_ptr(v.position));
+      glUniform4fv(d.line.fog, 1, glm::value_ptr(noFog));
+      glBindVertexArray(d.lineVao);
+      glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(d.lineVertices.size()));
+      ++stats_.drawCalls;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width, height);
+    ++stats_.views;
+  }
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+
   // The 2D overlay, in list order.
   glDisable(GL_DEPTH_TEST);
   if (!list.overlay.empty()) {

@@ -2,8 +2,9 @@
 // Forward OpenGL 3.3 renderer of a RenderList: sky gradient, a directional sun with a
 // shadow map, point lights, fog, per-material colour, texture and emission, instanced
 // drawing of repeated meshes with frustum culling, particles as billboards, line ribbons,
-// then the 2D overlay (quads, sprites, text) on top. Draws into its own multisampled
-// target, resolves it and copies it to the window, so the last frame can be saved as a PNG.
+// extra orthographic views into parts of the frame (minimap panels), then the 2D overlay
+// (quads, sprites, text) on top. Draws into its own multisampled target, resolves it and
+// copies it to the window, so the last frame can be saved as a PNG.
 // GPU buffers and CPU scratch lists are kept and reused: a steady frame allocates nothing.
 // Needs the GL context of the window current on the calling thread.
 #include <memory>
@@ -32,6 +33,8 @@ struct FrameStats {
   int particles = 0;
   int lineSegments = 0;
   int overlayItems = 0;
+  int views = 0;            // extra views drawn (minimap panels)
+  int viewMeshesDrawn = 0;  // meshes drawn in them, all together
 };
 
 class Renderer {
