@@ -1,0 +1,115 @@
+#include "game/flow/OptionsPanel.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/scene/Scene.h"
+#include "platform/store/Store.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Slider.h"
+#include "support/TestEngine.h"
+
+namespace shift::testing {
+namespace {
+using namespace shift::platform;
+using game::OptionsPanel;
+
+// The options panel with its two sliders, its toggle, one music source and one effect source.
+class OptionsPanelTest : public EngineTest {
+ protected:
+  OptionsPanelTest() {
+    SceneObject& panelObject = scene().createObject("Options");
+    panelObject.setActive(false);
+    options = &scene().createObject("Menu").addComponent<OptionsPanel>();
+    options->panel = &panelObject;
+    options->musicSlider = &scene().createObject("Music").addComponent<Slider>();
+    options->effectsSlider = &scene().createObject("Effects").addComponent<Slider>();
+    options->fullscreenToggle = &scene().createObject("Fullscreen").addComponent<Toggle>();
+    musicSource = &scene().createObject("Song").addComponent<AudioSource>();
+    effectSource = &scene().createObject("Click").addComponent<AudioSource>();
+    options->music.push_back(musicSource);
+    options->effects.push_back(effectSource);
+  }
+  Store& store() { return engine.store(); }
+
+  OptionsPanel* options = nullptr;
+  AudioSource* musicSource = nullptr;
+  AudioSource* effectSource = nullptr;
+};
+
+TEST_F(OptionsPanelTest, AFreshInstallPlaysEverythingAtFullVolumeInAWindow) {
+  frames(1);
+  EXPECT_EQ(options->musicVolume, 100);
+  EXPECT_EQ(options->effectsVolume, 100);
+  EXPECT_FALSE(options->fullscreen);
+  EXPECT_FLOAT_EQ(options->musicSlider->value, 1.0f);
+  EXPECT_FLOAT_EQ(musicSource->volume, 1.0f);
+  EXPECT_FALSE(options->fullscreenToggle->isOn);
+  // Reading the defaults writes nothing, so the store holds only what the player chose.
+  EXPECT_FALSE(store().hasKey(OptionsPanel::kMusicKey));
+}
+
+TEST_F(OptionsPanelTest, StoredSettingsReachTheControlsAndSourcesClampedToTheirRange) {
+  struct Case {
+    int storedMusic, storedEffects, music, effects;
+  } cases[] = {{40, 75, 40, 75}, {0, 100, 0, 100}, {250, -30, 100, 0}};
+  for (const Case& c : cases) {
+    store().setInt(OptionsPanel::kMusicKey, c.storedMusic);
+    store().setInt(OptionsPanel::kEffectsKey, c.storedEffects);
+    store().setInt(OptionsPanel::kFullscreenKey, 1);
+    options->Start();
+    SCOPED_TRACE(c.storedMusic);
+    EXPECT_EQ(options->musicVolume, c.music);
+    EXPECT_EQ(options->effectsVolume, c.effects);
+    EXPECT_FLOAT_EQ(options->musicSlider->value, c.music / 100.0f);
+    EXPECT_FLOAT_EQ(effectSource->volume, c.effects / 100.0f);
+    EXPECT_TRUE(options->fullscreenToggle->isOn);
+  }
+}
+
+TEST_F(OptionsPanelTest, MovingTheSlidersStoresPercentsAndSetsTheVolumes) {
+  frames(1);
+  struct Case {
+    float slider;
+    int stored;
+  } cases[] = {{0.5f, 50}, {0.333f, 33}, {0.0f, 0}, {1.0f, 100}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.slider);
+    options->SetMusic(c.slider);
+    options->SetEffects(1.0f - c.slider);
+    EXPECT_EQ(store().getInt(OptionsPanel::kMusicKey), c.stored);
+    EXPECT_EQ(store().getInt(OptionsPanel::kEffectsKey), 100 - c.stored);
+    EXPECT_FLOAT_EQ(musicSource->volume, c.stored / 100.0f);
+    EXPECT_FLOAT_EQ(effectSource->volume, (100 - c.stored) / 100.0f);
+  }
+}
+
+TEST_F(OptionsPanelTest, OutOfRangeSliderValuesAreNeverStored) {
+  frames(1);
+  options->SetMusic(3.0f);
+  EXPECT_EQ(store().getInt(OptionsPanel::kMusicKey), 100);
+  options->SetEffects(-1.0f);
+  EXPECT_EQ(store().getInt(OptionsPanel::kEffectsKey), 0);
+}
+
+TEST_F(OptionsPanelTest, TheSliderBindingAndTheToggleStoreTheirSettings) {
+  frames(1);
+  options->musicSlider->onValueChanged.push_back(MethodBinding{&options->object(), "SetMusic", {}});
+  options->musicSlider->setValue(0.25f);
+  EXPECT_EQ(store().getInt(OptionsPanel::kMusicKey), 25);
+  options->SetFullscreen(true);
+  EXPECT_EQ(store().getInt(OptionsPanel::kFullscreenKey), 1);
+  options->SetFullscreen(false);
+  EXPECT_EQ(store().getInt(OptionsPanel::kFullscreenKey), 0);
+}
+
+TEST_F(OptionsPanelTest, OpenAndCloseShowAndHideThePanel) {
+  frames(1);
+  options->Open();
+  EXPECT_TRUE(options->panel->activeSelf());
+  options->Close();
+  EXPECT_FALSE(options->panel->activeSelf());
+}
+
+}  // namespace
+}  // namespace shift::testing
