@@ -1,0 +1,87 @@
+#include "game/missions/EnemyAI.h"
+
+#include <glm/geometric.hpp>
+
+#include "game/state/CalledNames.h"
+#include "game/state/SavedKeys.h"
+#include "game/state/Tags.h"
+#include "platform/anim/Animator.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Collision.h"
+#include "platform/reflect/Reflect.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Time.h"
+#include "platform/store/Store.h"
+
+namespace shift::game {
+
+using platform::Access;
+
+SHIFT_REGISTER(EnemyAI) {
+  r.field<&EnemyAI::Player>("Player");
+  r.field<&EnemyAI::Distance>("Distance");
+  r.field<&EnemyAI::RotationDamping>("RotationDamping");
+  r.field<&EnemyAI::Speed>("Speed");
+  r.field<&EnemyAI::MyAnimator>("MyAnimator", Access::ReadOnly);
+  r.field<&EnemyAI::MoveVector>("MoveVector", Access::ReadOnly);
+  r.field<&EnemyAI::playerHits>("playerHits", Access::ReadOnly);
+  r.field<&EnemyAI::DeadCount>("DeadCount", Access::ReadOnly);
+  r.field<&EnemyAI::DeadSTate>("DeadSTate", Access::ReadOnly);
+  r.field<&EnemyAI::IsDead>("IsDead", Access::ReadOnly);
+  r.field<&EnemyAI::myController>("myController", Access::ReadOnly);
+  r.method<&EnemyAI::DisableGetHit>("DisableGetHit");
+}
+
+void EnemyAI::Start() {
+  myController = getComponent<platform::CharacterController>();
+  MyAnimator = getComponent<platform::Animator>();
+  Player = object().scene().findWithTag(tags::PlayerCar);
+}
+
+void EnemyAI::Update() {
+  if (IsDead) return;
+  const float dt = platform::Time::deltaTime();
+
+  // A constant fall speed, not an accelerating one; the light press on the ground keeps the
+  // controller touching it, which is also what lets a standing robot register hits.
+  MoveVector = platform::Vec3(0, myController->isGrounded() ? kGroundPress : kFallSpeed, 0);
+  myController->Move(MoveVector * dt);
+
+  playerHits = platform::Engine::current().store().getInt(keys::PlayerHit);
+
+  // Without a target the robot stops here every frame (the missing reference is logged).
+  const platform::Vec3 target = Player->transform().position();
+  const platform::Vec3 here = transform().position();
+  Distance = glm::distance(target, here);
+
+  if (Distance >= kPunchDistance && !IsDead) MyAnimator->SetBool("Punch", true);
+
+  if (Distance > kChaseDistance && !IsDead) {
+    // Straight through the transform: the chase is not stopped by colliders.
+    transform().translate(platform::Vec3(0, 0, Speed * dt));
+    const platform::Quat toward = platform::math::lookRotation(target - here);
+    transform().setRotation(platform::math::slerp(transform().rotation(), toward, dt * RotationDamping));
+    MyAnimator->SetBool("Punch", false);
+  }
+}
+
+void EnemyAI::OnControllerColliderHit(const platform::ControllerColliderHit& hit) {
+  const platform::SceneObject& touched = platform::Ref<platform::SceneObject>(hit.object).get();
+  if (!touched.compareTag(tags::Player) || playerHits != 1 || IsDead) return;
+  MyAnimator->SetBool("GetHit", true);
+  // One call per qualifying contact, never merged: staying in touch for several frames of one
+  // punch counts several hits.
+  Invoke(names::DisableGetHit, kHitWindow);
+}
+
+void EnemyAI::DisableGetHit() {
+  DeadCount += 1;
+  if (DeadCount >= DeadSTate) {
+    IsDead = true;
+    MyAnimator->SetBool("Dead", true);
+  }
+  if (!IsDead) MyAnimator->SetBool("GetHit", false);
+}
+
+}  // namespace shift::game

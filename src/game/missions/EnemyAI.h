@@ -1,0 +1,53 @@
+#pragma once
+// EnemyAI: an enemy robot of the fighting levels. It is held down by a constant fall speed,
+// walks straight at the object tagged "PlayerCar" while farther than 10 units, turning toward
+// it, and punches from 10 units in (keeping its last punch state once closer than 9). Each
+// time its character controller touches the player's robot (tagged "Player") while the saved
+// "PlayerHit" is 1 it takes a hit; the DeadSTate-th counted hit kills it for good: a dead robot
+// neither moves, turns, falls nor reacts, and stays in its dead pose.
+//
+// The robot's object is tagged "Enemy" and carries a character controller and an animator with
+// the bools "Punch", "GetHit" and "Dead".
+#include "platform/core/Math.h"
+#include "platform/scene/Object.h"
+
+namespace shift::platform {
+class Animator;
+class CharacterController;
+}  // namespace shift::platform
+
+namespace shift::game {
+
+class EnemyAI : public platform::Behaviour {
+  SHIFT_CLASS(EnemyAI, platform::Behaviour)
+
+ public:
+  static constexpr float kPunchDistance = 9;   // punches from here out...
+  static constexpr float kChaseDistance = 10;  // ...and chases beyond this
+  static constexpr float kGroundPress = -0.5f; // fall speeds, units per second
+  static constexpr float kFallSpeed = -12;
+  static constexpr float kHitWindow = 0.1f;    // seconds from a registered hit to its count
+
+  platform::Ref<platform::SceneObject> Player;               // the chase target, the "PlayerCar" object
+  float Distance = 0;                                        // to Player, this frame
+  float RotationDamping = 4;                                 // turn weight per second
+  float Speed = 3;                                           // walking speed, units per second
+  platform::Ref<platform::Animator> MyAnimator;              // fetched before the first frame
+  platform::Vec3 MoveVector{0};                              // this frame's gravity motion
+  int playerHits = 0;                                        // the saved "PlayerHit" read this frame
+  int DeadCount = 0;                                         // hits counted so far
+  int DeadSTate = 3;                                         // hits that kill
+  bool IsDead = false;                                       // one way: once true the robot stops acting
+  platform::Ref<platform::CharacterController> myController; // fetched before the first frame
+
+  void Start() override;
+  // Gravity, then the distance to the target, punch and chase.
+  void Update() override;
+  // A touch of the player's robot during its punch schedules a hit.
+  void OnControllerColliderHit(const platform::ControllerColliderHit& hit) override;
+
+  // Delayed, 0.1 s after each registered hit: counts it, kills at DeadSTate, else ends the reaction.
+  void DisableGetHit();
+};
+
+}  // namespace shift::game
