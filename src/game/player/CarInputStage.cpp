@@ -1,0 +1,94 @@
+#include "game/player/CarInputStage.h"
+
+#include <algorithm>
+
+#include "game/player/carcontrller.h"
+#include "game/state/SavedKeys.h"
+#include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/physics/CarController.h"
+#include "platform/reflect/Reflect.h"
+#include "platform/scene/Engine.h"
+#include "platform/store/Store.h"
+
+namespace shift::game {
+
+using platform::Access;
+using platform::CarController;
+using platform::Input;
+using platform::KeyCode;
+
+SHIFT_REGISTER(CarInputStage) {
+  r.field<&CarInputStage::car>("car");
+  r.field<&CarInputStage::continuousForwardAndReverse>("continuousForwardAndReverse");
+  r.field<&CarInputStage::resetKey>("resetKey");
+  r.field<&CarInputStage::steerInput>("steerInput", Access::ReadOnly);
+}
+
+namespace {
+constexpr float kThreshold = 0.1f;
+}  // namespace
+
+void CarInputStage::OnEnable() {
+  if (!car.isSet()) car = getComponent<CarController>();
+  resetCode_ = platform::keyCodeFromName(resetKey);
+  if (resetCode_ == KeyCode::None && !resetKey.empty())
+    platform::Log::info("CarInputStage on {}: no key is named \"{}\"; the reset key is off", object().path(), resetKey);
+  CarController* target = car.getOrNull();
+  if (!target) return;  // no target vehicle: the stage has nothing to feed
+  platform::Ref<CarInputStage> self(this);
+  target->setInputStage([self](CarController&) { self->step(); });
+  fed_ = target;
+}
+
+void CarInputStage::OnDisable() {
+  if (CarController* target = fed_.getOrNull()) target->setInputStage({});
+  fed_ = nullptr;
+}
+
+void CarInputStage::Update() {
+  if (resetCode_ != KeyCode::None && Input::getKeyDown(resetCode_)) resetRequested_ = true;
+}
+
+void CarInputStage::step() {
+  CarController* target = car.getOrNull();
+  if (!target) return;
+
+  const int control = platform::Engine::current().store().getInt(keys::Control);
+  float s = steerInput;
+  switch (control) {
+    case 0: s = carcontrller::steerval; break;
+    case 1: s = carcontrller::steerval1; break;
+    case 2: s = Input::acceleration().x; break;
+    default: break;  // an unknown mode keeps the last steer input
+  }
+  steerInput = std::clamp(s, -1.0f, 1.0f);
+
+  const float forward = std::clamp(static_cast<float>(-carcontrller::racevalue), 0.0f, 1.0f);
+  const float reverse = std::clamp(static_cast<float>(carcontrller::racevalue), 0.0f, 1.0f);
+  const float handbrake = std::clamp(static_cast<float>(carcontrller::brakevalue), 0.0f, 1.0f);
+  const bool ctrl = Input::getKey(KeyCode::LeftControl) || Input::getKey(KeyCode::RightControl);
+  const Pedals p = pedals(forward, reverse, target->forwardSpeed(), continuousForwardAndReverse, ctrl);
+  target->setInput(steerInput, p.throttle, p.brake, handbrake);
+
+  if (resetRequested_) {
+    target->reset();
+    resetRequested_ = false;
+  }
+}
+
+CarInputStage::Pedals CarInputStage::pedals(float forward, float reverse, float v, bool continuous, bool ctrlHeld) {
+  if (!continuous) {
+    if (ctrlHeld) return {-reverse, 0};
+    return {forward, reverse};
+  }
+  if (v > kThreshold) return {forward, reverse};
+  if (reverse > kThreshold) return {-reverse, 0};
+  if (forward > kThreshold) {
+    if (v < -kThreshold) return {0, forward};
+    return {forward, 0};
+  }
+  return {0, 0};
+}
+
+}  // namespace shift::game

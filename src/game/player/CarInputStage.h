@@ -1,0 +1,58 @@
+#pragma once
+// CarInputStage: the car's input stage. Handed to its CarController, it runs every physics step
+// and turns the driving statics of carcontrller into the car physics' steer, throttle, brake and
+// handbrake:
+//   steer      by the stored "Control": 0 the wheel (steerval), 1 the buttons (steerval1),
+//              2 the device tilt (acceleration x); any other value keeps the last steer input
+//   pedals     forward = clamp(-racevalue, 0, 1), reverse = clamp(racevalue, 0, 1),
+//              handbrake = clamp(brakevalue, 0, 1): the brake pedal is the handbrake
+//   continuous (default) the race pedal in reverse brakes a car rolling forward, then backs it
+//              up; in drive it brakes a car rolling backward, then drives it forward.
+//              Otherwise forward is throttle and reverse is brake, and a held Ctrl key turns
+//              reverse into backward throttle
+//   reset      the reset key (default Return) puts the car back on its wheels at the next step
+#include <string>
+
+#include "platform/input/KeyCode.h"
+#include "platform/scene/Object.h"
+
+namespace shift::platform {
+class CarController;
+}
+
+namespace shift::game {
+
+class CarInputStage : public platform::Behaviour {
+  SHIFT_CLASS(CarInputStage, platform::Behaviour)
+
+ public:
+  // Throttle and brake handed to the car for one step.
+  struct Pedals {
+    float throttle = 0;
+    float brake = 0;
+  };
+
+  platform::Ref<platform::CarController> car;  // the target; unset: the car on this object
+  bool continuousForwardAndReverse = true;
+  std::string resetKey = "return";  // key name; empty turns the reset off
+  float steerInput = 0;             // the stored steer input, -1..1
+
+  // Hands the stage to the car (taking the car on this object when none is set).
+  void OnEnable() override;
+  // Takes the stage back from the car.
+  void OnDisable() override;
+  // Notes a press of the reset key for the next physics step.
+  void Update() override;
+
+  // One physics step: reads the statics and "Control" and hands the car its inputs.
+  void step();
+  // Throttle and brake from the pedals and the car's signed forward speed v (units/s).
+  static Pedals pedals(float forward, float reverse, float v, bool continuous, bool ctrlHeld);
+
+ private:
+  platform::Ref<platform::CarController> fed_;
+  platform::KeyCode resetCode_ = platform::KeyCode::None;
+  bool resetRequested_ = false;
+};
+
+}  // namespace shift::game

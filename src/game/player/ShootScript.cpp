@@ -1,0 +1,178 @@
+#include "game/player/ShootScript.h"
+
+#include <string>
+
+#include "game/state/CalledNames.h"
+#include "game/state/SavedKeys.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/reflect/Reflect.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Scene.h"
+#include "platform/store/Store.h"
+#include "platform/ui/Canvas.h"
+
+namespace shift::game {
+
+using platform::Access;
+using platform::SceneObject;
+
+SHIFT_REGISTER(ShootScript) {
+  r.field<&ShootScript::torpedoSpawns>("torpedoSpawns");
+  r.field<&ShootScript::Transformer>("Transformer", Access::ReadOnly);
+  r.field<&ShootScript::TransformerCamera>("TransformerCamera");
+  r.field<&ShootScript::CarCamera>("CarCamera");
+  r.field<&ShootScript::Car>("Car", Access::ReadOnly);
+  r.field<&ShootScript::CartoTransformerButton>("CartoTransformerButton");
+  r.field<&ShootScript::TransformertoCarButton>("TransformertoCarButton");
+  r.field<&ShootScript::torpedoPrefab>("torpedoPrefab");
+  r.field<&ShootScript::FadeImage>("FadeImage");
+  r.field<&ShootScript::FadeAnimator>("FadeAnimator", Access::ReadOnly);
+  r.field<&ShootScript::CarToTransformer>("CarToTransformer", Access::ReadOnly);
+  r.field<&ShootScript::transformertocar>("transformertocar", Access::ReadOnly);
+  r.field<&ShootScript::EnemiesInScene>("EnemiesInScene");
+  r.field<&ShootScript::EnemiesCars>("EnemiesCars");
+  r.field<&ShootScript::CharacterControls>("CharacterControls");
+  r.field<&ShootScript::CarControls>("CarControls");
+  r.field<&ShootScript::PlayerHUD>("PlayerHUD");
+  r.field<&ShootScript::PlayersTransFormer>("PlayersTransFormer");
+  r.field<&ShootScript::Cars>("Cars");
+  r.field<&ShootScript::CarsJoystick>("CarsJoystick");
+  r.field<&ShootScript::ActivatedPlayer>("ActivatedPlayer", Access::ReadOnly);
+  r.field<&ShootScript::Joystick>("Joystick", Access::ReadOnly);
+  r.method<&ShootScript::TransformerToCar>("TransformerToCar");
+  r.method<&ShootScript::CarToTransfromer>("CarToTransfromer");
+  r.method<&ShootScript::DisbaleTransform>("DisbaleTransform");
+  r.method<&ShootScript::Shoot>("Shoot");
+}
+
+namespace {
+
+constexpr float kSwapDelay = 1.0f;  // falls inside the dark part of the fade
+constexpr int kCarMuzzleChild = 1;
+constexpr int kRobotOnlyHudChild = 2;
+constexpr int kCarOnlyControlA = 2;
+constexpr int kCarOnlyControlB = 3;
+constexpr int kCarControlsInFront = 2;
+constexpr int kCarControlsBehind = 0;
+constexpr const char* kFade = "Fade";
+
+// The component of type T on o; a missing one is a missing reference like any other.
+template <typename T>
+T& need(const SceneObject& o, const char* what) {
+  T* c = o.getComponent<T>();
+  if (!c) throw platform::MissingReference(o.path() + " has no " + what);
+  return *c;
+}
+
+SceneObject& child(SceneObject& o, int i) { return o.transform().getChild(i).object(); }
+
+// Moves `to` onto `from`'s position and heading: only the turn about the vertical axis carries
+// over, so a form tilted on a slope arrives upright.
+void takePlace(SceneObject& to, const SceneObject& from) {
+  to.transform().setPosition(from.transform().position());
+  const float heading = from.transform().eulerAngles().y;
+  to.transform().setRotation(platform::math::euler(0, heading, 0));
+}
+
+}  // namespace
+
+void ShootScript::Start() {
+  ActivatedPlayer = platform::Engine::current().store().getInt(keys::SelectedPlayer);
+  for (int i = 0; i < PlayersTransFormer.count(); ++i) {
+    if (i == ActivatedPlayer) continue;
+    PlayersTransFormer.at(i)->setActive(false);
+    Cars.at(i)->setActive(false);
+    CarsJoystick.at(i)->setActive(false);
+  }
+  Transformer = PlayersTransFormer.at(ActivatedPlayer);
+  Transformer->setActive(true);
+  Car = Cars.at(ActivatedPlayer);
+  torpedoSpawns.at(0) = &child(*Car, kCarMuzzleChild);
+  Joystick = CarsJoystick.at(ActivatedPlayer);
+  FadeAnimator = FadeImage->getComponent<platform::Animator>();
+}
+
+void ShootScript::Update() {
+  if (!keys_.transformPressed()) return;
+  // The key presses whichever form button the player sees, so it obeys the same rules.
+  if (TransformertoCarButton->activeInHierarchy())
+    TransformerToCar();
+  else if (CartoTransformerButton->activeInHierarchy())
+    CarToTransfromer();
+}
+
+void ShootScript::TransformerToCar() { request(transformertocar); }
+
+void ShootScript::CarToTransfromer() { request(CarToTransformer); }
+
+void ShootScript::request(bool& pending) {
+  need<platform::AudioSource>(*FadeImage, "AudioSource").Play();
+  FadeAnimator->SetBool(kFade, true);
+  pending = true;
+  Invoke(names::DisbaleTransform, kSwapDelay);
+}
+
+void ShootScript::DisbaleTransform() {
+  if (transformertocar) toCar();
+  if (CarToTransformer) toRobot();
+  FadeAnimator->SetBool(kFade, false);
+}
+
+void ShootScript::toCar() {
+  need<platform::Canvas>(*CarControls, "Canvas").sortingOrder = kCarControlsInFront;
+  child(*PlayerHUD, kRobotOnlyHudChild).setActive(false);
+  Transformer->setActive(false);
+  TransformerCamera->setActive(false);
+  takePlace(*Car, *Transformer);
+  Car->setActive(true);
+  CarCamera->setActive(true);
+  CartoTransformerButton->setActive(true);
+  TransformertoCarButton->setActive(false);
+  transformertocar = false;
+  for (int i = 0; i < EnemiesInScene.count(); ++i) {
+    SceneObject& robot = *EnemiesInScene.at(i);
+    SceneObject& car = *EnemiesCars.at(i);
+    car.transform().setPosition(robot.transform().position());
+    robot.setActive(false);
+    car.setActive(true);
+  }
+  need<platform::Canvas>(*CharacterControls, "Canvas").setEnabled(false);
+  Joystick->setActive(true);
+  child(*CarControls, kCarOnlyControlA).setActive(true);
+  child(*CarControls, kCarOnlyControlB).setActive(true);
+}
+
+void ShootScript::toRobot() {
+  need<platform::Canvas>(*CarControls, "Canvas").sortingOrder = kCarControlsBehind;
+  child(*PlayerHUD, kRobotOnlyHudChild).setActive(true);
+  Car->setActive(false);
+  CarCamera->setActive(false);
+  takePlace(*Transformer, *Car);
+  Transformer->setActive(true);
+  TransformerCamera->setActive(true);
+  TransformertoCarButton->setActive(true);
+  CartoTransformerButton->setActive(false);
+  CarToTransformer = false;
+  for (int i = 0; i < EnemiesInScene.count(); ++i) {
+    SceneObject& robot = *EnemiesInScene.at(i);
+    SceneObject& car = *EnemiesCars.at(i);
+    robot.transform().setPosition(car.transform().position());
+    car.setActive(false);
+    robot.setActive(true);
+  }
+  Joystick->setActive(false);
+  child(*CarControls, kCarOnlyControlA).setActive(false);
+  child(*CarControls, kCarOnlyControlB).setActive(false);
+  need<platform::Canvas>(*CharacterControls, "Canvas").setEnabled(true);
+}
+
+void ShootScript::Shoot() {
+  platform::Scene& scene = object().scene();
+  for (int i = 0; i < torpedoSpawns.count(); ++i) {
+    const platform::Transform& spawn = torpedoSpawns.at(i)->transform();
+    scene.instantiate(torpedoPrefab, spawn.position(), spawn.rotation());
+  }
+}
+
+}  // namespace shift::game
