@@ -729,6 +729,12 @@ void FileChecker::resolve() {
     } else if (p.kind == Pending::Binding) {
       std::string mismatch;
       MethodMatch m = matchMethod(classes, p.method, p.arg, &mismatch);
+      // Sliders and toggles hand their value to a binding that has no argument of its own.
+      if (m == MethodMatch::WrongArgument && p.arg == ArgType::None &&
+          p.ptr.find("/fields/onValueChanged/") != std::string::npos &&
+          (matchMethod(classes, p.method, ArgType::Float, nullptr) == MethodMatch::Found ||
+           matchMethod(classes, p.method, ArgType::Bool, nullptr) == MethodMatch::Found))
+        m = MethodMatch::Found;
       if (m == MethodMatch::Missing)
         f_.add(at(p.ptr, "method"), fmt::format("unknown method \"{}\": no component of object {} (\"{}\") has it",
                                                 p.method, p.id, n.name));

@@ -2,6 +2,8 @@
 // value, templates copied with their inner references, and loading in the background.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -231,6 +233,27 @@ TEST(ContentFields, ObjectsWakeOnlyWhenTheSceneIsActivatedWithTheirFieldsSet) {
   scene.activate();
   EXPECT_TRUE(p->awoken);
   EXPECT_EQ(p->countAtAwake, 7);
+}
+
+// A slider hands its value to a binding without an argument of its own; a button has no value
+// to hand, so the same binding on a button is a fault.
+TEST(ContentFields, ValueControlsMayBindValueTakingMethodsWithoutAnArgument) {
+  TempContent content;
+  const char* scene = R"({"objects": [{"id": 1, "name": "Probe", "components": [{"type": "ContentProbe"}]},
+    {"id": 2, "name": "Control", "components": [{"type": "RectTransform"}, {"type": "%s", "fields":
+      {"%s": [{"target": 1, "method": "Scale"}]}}]}]})";
+  char text[512];
+  std::snprintf(text, sizeof text, scene, "Slider", "onValueChanged");
+  content.scene("SliderScene", text);
+  std::snprintf(text, sizeof text, scene, "Button", "onClick");
+  content.scene("ButtonScene", text);
+  ContentSource source(content.dir());
+  std::vector<std::string> errors;
+  EXPECT_NE(source.prepare("SliderScene", errors), nullptr);
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  EXPECT_EQ(source.prepare("ButtonScene", errors), nullptr);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("ContentProbe.Scale takes float, not none"), std::string::npos) << errors[0];
 }
 
 TEST(ContentFields, TemplatesMayPlaceOtherTemplatesAndNameThemselves) {
