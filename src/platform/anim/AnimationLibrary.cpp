@@ -1,3 +1,4 @@
+#include "platform/core/Files.h"
 #include "platform/anim/AnimationLibrary.h"
 
 #include <fmt/format.h>
@@ -408,16 +409,8 @@ bool AnimationLibrary::loadFile(const std::string& path, std::vector<std::string
 }
 
 bool AnimationLibrary::loadDirectory(const std::string& dir, std::vector<std::string>& errors) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  if (!fs::is_directory(dir, ec)) {
-    errors.push_back(fmt::format("{}: no such directory", dir));
-    return false;
-  }
   std::vector<std::string> files;
-  for (const auto& e : fs::directory_iterator(dir, ec))
-    if (e.path().extension() == ".json") files.push_back(e.path().string());
-  std::sort(files.begin(), files.end());
+  if (!listFiles(dir, ".json", false, files, errors)) return false;
   std::vector<std::pair<std::string, nlohmann::json>> docs;
   bool ok = true;
   for (const std::string& f : files) {

@@ -1,3 +1,4 @@
+#include "platform/core/Files.h"
 #include "platform/audio/AudioClip.h"
 
 #include <fmt/format.h>
@@ -157,16 +158,8 @@ const AudioClip* AudioLibrary::find(std::string_view name) const {
 }
 
 bool AudioLibrary::loadDirectory(const std::string& dir, std::vector<std::string>& errors) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  if (!fs::is_directory(dir, ec)) {
-    errors.push_back(fmt::format("{}: no such directory", dir));
-    return false;
-  }
   std::vector<std::string> files;
-  for (const auto& e : fs::recursive_directory_iterator(dir, ec))
-    if (e.path().extension() == ".wav") files.push_back(e.path().string());
-  std::sort(files.begin(), files.end());
+  if (!listFiles(dir, ".wav", true, files, errors)) return false;
   bool ok = true;
   for (const std::string& f : files) {
     std::string error;

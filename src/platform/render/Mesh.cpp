@@ -1,3 +1,4 @@
+#include "platform/core/Files.h"
 #include "platform/render/Mesh.h"
 
 #include <fmt/format.h>
@@ -279,16 +280,8 @@ const Mesh& MeshLibrary::add(std::unique_ptr<Mesh> mesh) {
 }
 
 bool MeshLibrary::loadDirectory(const std::string& dir, std::vector<std::string>& errors) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  if (!fs::is_directory(dir, ec)) {
-    errors.push_back(fmt::format("{}: no such directory", dir));
-    return false;
-  }
   std::vector<std::string> files;
-  for (const auto& e : fs::recursive_directory_iterator(dir, ec))
-    if (e.path().extension() == ".obj") files.push_back(e.path().string());
-  std::sort(files.begin(), files.end());
+  if (!listFiles(dir, ".obj", true, files, errors)) return false;
   bool ok = true;
   for (const std::string& f : files) {
     std::string error;
