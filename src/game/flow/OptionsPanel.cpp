@@ -29,6 +29,9 @@ SHIFT_REGISTER(OptionsPanel) {
   r.method<&OptionsPanel::SetMusic>("SetMusic");
   r.method<&OptionsPanel::SetEffects>("SetEffects");
   r.method<&OptionsPanel::SetFullscreen>("SetFullscreen");
+  r.method<&OptionsPanel::MusicChanged>("MusicChanged");
+  r.method<&OptionsPanel::EffectsChanged>("EffectsChanged");
+  r.method<&OptionsPanel::FullscreenChanged>("FullscreenChanged");
 }
 
 namespace {
@@ -77,6 +80,12 @@ void OptionsPanel::SetFullscreen(bool on) {
   fullscreen = on;
   store().setInt(kFullscreenKey, on ? 1 : 0);
 }
+
+void OptionsPanel::MusicChanged() { SetMusic(musicSlider->value); }
+
+void OptionsPanel::EffectsChanged() { SetEffects(effectsSlider->value); }
+
+void OptionsPanel::FullscreenChanged() { SetFullscreen(fullscreenToggle->isOn); }
 
 void OptionsPanel::apply() {
   for (int i = 0; i < music.count(); ++i) music.at(i)->volume = fractionOf(musicVolume);

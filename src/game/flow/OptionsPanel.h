@@ -29,9 +29,9 @@ class OptionsPanel : public platform::Behaviour {
   static constexpr int kFullVolume = 100;
 
   platform::Ref<platform::SceneObject> panel;           // shown by Open, hidden by Close
-  platform::Ref<platform::Slider> musicSlider;          // 0..1, calls SetMusic
-  platform::Ref<platform::Slider> effectsSlider;        // 0..1, calls SetEffects
-  platform::Ref<platform::Toggle> fullscreenToggle;     // calls SetFullscreen
+  platform::Ref<platform::Slider> musicSlider;          // 0..1, calls MusicChanged
+  platform::Ref<platform::Slider> effectsSlider;        // 0..1, calls EffectsChanged
+  platform::Ref<platform::Toggle> fullscreenToggle;     // calls FullscreenChanged
   platform::List<platform::Ref<platform::AudioSource>> music;    // volume follows musicVolume
   platform::List<platform::Ref<platform::AudioSource>> effects;  // volume follows effectsVolume
   int musicVolume = kFullVolume;    // percent, as stored
@@ -49,6 +49,10 @@ class OptionsPanel : public platform::Behaviour {
   void SetEffects(float value);
   // Stores the fullscreen wish.
   void SetFullscreen(bool on);
+  // The controls' change bindings: each reads its own control and stores what it shows.
+  void MusicChanged();
+  void EffectsChanged();
+  void FullscreenChanged();
 
  private:
   void apply();

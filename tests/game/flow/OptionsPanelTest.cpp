@@ -92,14 +92,18 @@ TEST_F(OptionsPanelTest, OutOfRangeSliderValuesAreNeverStored) {
   EXPECT_EQ(store().getInt(OptionsPanel::kEffectsKey), 0);
 }
 
-TEST_F(OptionsPanelTest, TheSliderBindingAndTheToggleStoreTheirSettings) {
+TEST_F(OptionsPanelTest, TheControlsChangeBindingsStoreWhatTheControlsShow) {
   frames(1);
-  options->musicSlider->onValueChanged.push_back(MethodBinding{&options->object(), "SetMusic", {}});
+  options->musicSlider->onValueChanged.push_back(MethodBinding{&options->object(), "MusicChanged", {}});
+  options->effectsSlider->onValueChanged.push_back(MethodBinding{&options->object(), "EffectsChanged", {}});
+  options->fullscreenToggle->onValueChanged.push_back(MethodBinding{&options->object(), "FullscreenChanged", {}});
   options->musicSlider->setValue(0.25f);
+  options->effectsSlider->setValue(0.8f);
   EXPECT_EQ(store().getInt(OptionsPanel::kMusicKey), 25);
-  options->SetFullscreen(true);
+  EXPECT_EQ(store().getInt(OptionsPanel::kEffectsKey), 80);
+  options->fullscreenToggle->setIsOn(true);
   EXPECT_EQ(store().getInt(OptionsPanel::kFullscreenKey), 1);
-  options->SetFullscreen(false);
+  options->fullscreenToggle->setIsOn(false);
   EXPECT_EQ(store().getInt(OptionsPanel::kFullscreenKey), 0);
 }
 
