@@ -232,4 +232,9 @@ bool CharacterController::SimpleMove(const Vec3& speed) {
   return grounded_;
 }
 
+void CharacterController::applyRootMotion(const Vec3& worldDelta, const Quat& deltaRotation) {
+  Move(worldDelta);
+  transform().setRotation(transform().rotation() * deltaRotation);
+}
+
 }  // namespace shift::platform

@@ -7,12 +7,13 @@
 // downward move on the ground touches it every time). Dynamic bodies block a move like
 // walls do (the hit carries their rigid body, so a behaviour can push them); bodies
 // falling onto the capsule are pushed off it; triggers see it like any moving collider.
+#include "platform/anim/RootMotionReceiver.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 
 namespace shift::platform {
 
-class CharacterController : public Collider {
+class CharacterController : public Collider, public RootMotionReceiver {
   SHIFT_CLASS(CharacterController, Collider)
 
  public:
@@ -25,6 +26,8 @@ class CharacterController : public Collider {
   // Moves by `motion` (world units) with sliding; returns the CollisionFlags of what the move
   // touched. Does nothing (returns CollisionNone) when out of the world or for a non-finite motion.
   int Move(const Vec3& motion);
+  // An animation's root motion: moved through Move() so it collides and reports its hits, then turned.
+  void applyRootMotion(const Vec3& worldDelta, const Quat& deltaRotation) override;
   // Moves at `speed` (units/s, its y ignored) for this frame, falling at |gravity| units/s; returns isGrounded().
   bool SimpleMove(const Vec3& speed);
   // True when the last move touched walkable ground below the capsule.

@@ -40,6 +40,19 @@ TEST_F(CharacterTest, EveryMoveOnTheGroundReportsTheGround) {
   EXPECT_TRUE(cc.isGrounded());
 }
 
+// An animation's root motion goes through Move(): walls stop it and are reported, and the turn
+// is applied after the object's own rotation.
+TEST_F(CharacterTest, RootMotionMovesThroughTheControllerAndReportsWhatItHits) {
+  ground();
+  box("Wall", {0, 2, 3}, {20, 4, 1});  // face at z = 2.5
+  auto& cc = walker({0, 1.0f, 0});
+  platform::RootMotionReceiver& receiver = cc;
+  for (int i = 0; i < 40; ++i) receiver.applyRootMotion({0, -0.01f, 0.1f}, platform::math::euler(0, 1, 0));
+  EXPECT_NEAR(cc.transform().position().z, 2.0f, 0.1f);
+  EXPECT_NE(std::find(recorder->hitNames.begin(), recorder->hitNames.end(), "Wall"), recorder->hitNames.end());
+  EXPECT_NEAR(cc.transform().eulerAngles().y, 40.0f, 0.01f);
+}
+
 struct SlideCase {
   const char* name;
   Vec3 move;              // per call, 40 calls
