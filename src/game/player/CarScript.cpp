@@ -1,0 +1,65 @@
+#include "game/player/CarScript.h"
+
+#include <string>
+
+#include "game/state/SavedKeys.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/reflect/Reflect.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/Engine.h"
+#include "platform/store/Store.h"
+#include "platform/ui/Slider.h"
+
+namespace shift::game {
+
+using platform::Access;
+
+namespace {
+
+// The component of type T on o; a missing one is a missing reference like any other.
+template <typename T>
+T& need(const platform::SceneObject& o, const char* what) {
+  T* c = o.getComponent<T>();
+  if (!c) throw platform::MissingReference(o.path() + " has no " + what);
+  return *c;
+}
+
+constexpr int kBodyChild = 0;
+constexpr platform::Color kBurnt{0, 0, 0, 1};
+
+}  // namespace
+
+SHIFT_REGISTER(CarScript) {
+  r.field<&CarScript::PlayerHealth>("PlayerHealth");
+  r.field<&CarScript::sd>("sd");
+  r.field<&CarScript::IsDead>("IsDead", Access::ReadOnly);
+  r.method<&CarScript::ChangeHealth>("ChangeHealth");
+  r.method<&CarScript::OnRace>("OnRace");
+  r.method<&CarScript::OnStop>("OnStop");
+}
+
+void CarScript::Start() {
+  sd->setValue(kFullHealth);
+  PlayerHealth = kFullHealth;
+}
+
+void CarScript::ChangeHealth() {
+  if (IsDead) return;
+  if (PlayerHealth > 1) {
+    PlayerHealth -= 1;
+    platform::Slider& bar = *sd;
+    bar.setValue(bar.value - 1);
+    return;
+  }
+  // The killing hit leaves the bar where it was: a destroyed car still shows 1.
+  IsDead = true;
+  platform::SceneObject& body = transform().getChild(kBodyChild).object();
+  need<platform::MeshRenderer>(body, "MeshRenderer").setAllMaterialsColor(kBurnt);
+  platform::Engine::current().store().setInt(keys::PlayersCarDestroys, 1);
+}
+
+void CarScript::OnRace() { need<platform::AudioSource>(object(), "AudioSource").pitch = kRacePitch; }
+
+void CarScript::OnStop() { need<platform::AudioSource>(object(), "AudioSource").pitch = kIdlePitch; }
+
+}  // namespace shift::game
