@@ -1,0 +1,29 @@
+#include "game/player/BikeShooting.h"
+
+#include "platform/audio/AudioSource.h"
+#include "platform/reflect/Reflect.h"
+#include "platform/scene/Scene.h"
+
+namespace shift::game {
+
+SHIFT_REGISTER(BikeShooting) {
+  r.field<&BikeShooting::ShootButton>("ShootButton");
+  r.field<&BikeShooting::torpedoSpawns>("torpedoSpawns");
+  r.field<&BikeShooting::torpedoPrefab>("torpedoPrefab");
+  r.field<&BikeShooting::HitClip>("HitClip");
+  r.method<&BikeShooting::Shoot>("Shoot");
+}
+
+void BikeShooting::Shoot() {
+  platform::SceneObject& button = *ShootButton;
+  platform::AudioSource* sound = button.getComponent<platform::AudioSource>();
+  if (!sound) throw platform::MissingReference(button.path() + " has no AudioSource");
+  sound->PlayOneShot(HitClip);
+  platform::Scene& scene = object().scene();
+  for (int i = 0; i < torpedoSpawns.count(); ++i) {
+    const platform::Transform& muzzle = torpedoSpawns.at(i)->transform();
+    scene.instantiate(torpedoPrefab, muzzle.position(), muzzle.rotation());
+  }
+}
+
+}  // namespace shift::game
