@@ -51,7 +51,12 @@ std::string timerhandler::clockText(float seconds) {
   return fmt::to_string(out);
 }
 
-void timerhandler::Start() { time = kStartTime; }
+void timerhandler::Start() {
+  time = kStartTime;
+  // Each timed level has its own timer under its mission object; the one that starts is the
+  // level's, so it is the one a continue after a run-out must reset.
+  if (GameControllerMain* controller = gcmm.getOrNull()) controller->tmh = this;
+}
 
 void timerhandler::Update() {
   const float before = time;

@@ -109,6 +109,22 @@ TEST_F(timerhandlerTest, AContinueCountsFromThreeMinutesAndASecondRunOutLosesAga
   EXPECT_EQ(Time::timeScale(), 0.0f);
 }
 
+// Timed levels each keep a timer under their mission object; the controller points at the
+// first in the scene data, so the timer that starts takes the controller's reference.
+TEST_F(timerhandlerTest, TheTimerOfTheLevelBeingPlayedIsTheOneAContinueResets) {
+  SceneObject& other = make("OtherLevelTimer", false);
+  auto& otherTimer = other.addComponent<timerhandler>();
+  otherTimer.timer = &make("OtherText").addComponent<Text>();
+  otherTimer.gcmm = gcm;
+  gcm->tmh = &otherTimer;  // the scene data's reference, to another level's timer
+  frames(1);
+  EXPECT_EQ(gcm->tmh.getOrNull(), timer);
+  runOut();
+  gcm->rewardedforvideoo();
+  frames(1);
+  EXPECT_EQ(label->text, "02:59");
+}
+
 TEST_F(timerhandlerTest, WithoutAControllerTheRunOutIsMarkedButTimeGoesOn) {
   timer->gcmm = nullptr;
   frames(1);
