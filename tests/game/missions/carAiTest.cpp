@@ -206,9 +206,15 @@ TEST_P(carAiDeath, BlackensTheBodyCountsOnceAndRevealsTheNextStep) {
   store().setInt(game::keys::EnemiesCount, savedBefore);
   start(100);
   ai->EnemyHealth = 1;  // the next hit finds 1 point left, and that is not enough to live
-  hit(3);               // the two after the killing one change nothing
+  const size_t linesBefore = Log::count();
+  hit(1);
   EXPECT_TRUE(ai->IsDead);
+  EXPECT_FLOAT_EQ(ai->EnemyHealth, 1);
+  const size_t linesAfterDeath = Log::count();
+  EXPECT_EQ(linesAfterDeath, linesBefore + 1);  // the one "Die" line
+  hit(2);  // hits on a dead car change nothing
   EXPECT_EQ(store().getInt(game::keys::EnemiesCount), savedBefore + 1);
+  EXPECT_EQ(Log::count(), linesAfterDeath);
   EXPECT_TRUE(Log::contains(line));
   EXPECT_EQ(body->materials().count(), 2);
   for (const Material& m : body->materials()) EXPECT_TRUE(m.color == (Color{0, 0, 0, 1}));
