@@ -79,6 +79,64 @@ struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
   int count = 0;
 };
 
+// The solid objects whose broadphase boxes reach a box: the candidates for touching the capsule.
+struct NeighbourCallback : btBroadphaseAabbCallback {
+  static constexpr int kCapacity = 32;
+  NeighbourCallback(const btCollisionObject* s, int l) : self(s), layer(l) {}
+  bool process(const btBroadphaseProxy* p) override {
+    auto* o = static_cast<btCollisionObject*>(p->m_clientObject);
+    if (count < kCapacity && solidFor(self, layer, o)) found[count++] = o;
+    return count < kCapacity;
+  }
+  const btCollisionObject* self;
+  int layer;
+  btCollisionObject* found[kCapacity] = {};
+  int count = 0;
+};
+
+// The closest point of each collider of one neighbour within `reach` of the capsule (a body with
+// several colliders may touch with more than one).
+struct TouchCallback : btCollisionWorld::ContactResultCallback {
+  static constexpr int kCapacity = 8;
+  struct Touch {
+    Collider* collider = nullptr;
+    btVector3 point{0, 0, 0};
+    btVector3 normal{0, 0, 0};
+    float distance = 0;
+  };
+  TouchCallback(const btCollisionObject* s, float reach) : self(s) { m_closestDistanceThreshold = reach; }
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0, int index0,
+                           const btCollisionObjectWrapper* w1, int part1, int index1) override {
+    float d = cp.getDistance();
+    if (!(d <= m_closestDistanceThreshold)) return 0;
+    bool selfFirst = w0->getCollisionObject() == self;
+    int part = selfFirst ? part1 : part0;
+    int index = selfFirst ? index1 : index0;
+    Collider* c = colliderOf(selfFirst ? w1->getCollisionObject() : w0->getCollisionObject(), part < 0 ? index : -1);
+    if (!c) return 0;
+    Touch* t = nullptr;
+    for (int i = 0; i < count && !t; ++i)
+      if (touches[i].collider == c) t = &touches[i];
+    if (t && d >= t->distance) return 0;
+    if (!t) {
+      if (count == kCapacity) return 0;
+      t = &touches[count++];
+    }
+    t->collider = c;
+    t->distance = d;
+    // Bullet's normal points from object 1 toward object 0; we want it toward the capsule.
+    t->normal = selfFirst ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+    t->point = selfFirst ? cp.getPositionWorldOnB() : cp.getPositionWorldOnA();
+    return 0;
+  }
+  const btCollisionObject* self;
+  Touch touches[kCapacity];
+  int count = 0;
+};
+
+// Slack over the skin so a capsule resting exactly a skin away still counts as touching.
+constexpr float kTouchTolerance = 1e-3f;
+
 }  // namespace
 
 std::string CharacterController::problem() const {
@@ -158,6 +216,26 @@ void CharacterController::record(Collider* c, const Vec3& point, const Vec3& nor
   h.moveLength = length;
 }
 
+void CharacterController::recordTouching(const Vec3& motion) {
+  float skin = std::isfinite(skinWidth) && skinWidth > 0 ? skinWidth : 0.0f;
+  float reach = skin + kTouchTolerance;
+  btVector3 lo, hi;
+  shape_->getAabb(object_->getWorldTransform(), lo, hi);
+  btVector3 grow(reach, reach, reach);
+  NeighbourCallback neighbours(object_.get(), object().layer());
+  world_->bullet().getBroadphase()->aabbTest(lo - grow, hi + grow, neighbours);
+  float length = glm::length(motion);
+  Vec3 dir = length > 1e-7f ? motion / length : Vec3(0);
+  for (int i = 0; i < neighbours.count && hitCount_ < kMaxHits; ++i) {
+    TouchCallback touch(object_.get(), reach);
+    world_->bullet().contactPairTest(object_.get(), neighbours.found[i], touch);
+    for (int k = 0; k < touch.count; ++k) {
+      const TouchCallback::Touch& t = touch.touches[k];
+      record(t.collider, toVec(t.point), math::normalize(toVec(t.normal)), dir, length);
+    }
+  }
+}
+
 Vec3 CharacterController::slide(Vec3 pos, const Vec3& motion, bool horizontal, bool downward) {
   float walkable = std::cos(slopeLimit * math::kDeg2Rad);
   Vec3 remaining = motion;
@@ -213,6 +291,9 @@ int CharacterController::Move(const Vec3& motion) {
   float down = raised + (motion.y < 0 ? -motion.y : 0);
   if (down > 0) pos = slide(pos, Vec3(0, -down, 0), false, true);
   place(pos);
+  // What the capsule rests against counts as touched even when no sweep went into it: a robot
+  // standing still must still feel the one punching its side.
+  recordTouching(motion);
   transform().setPosition(pos - poseOffset_);
   lastPos_ = transform().position();
   grounded_ = (flags_ & CollisionBelow) != 0;

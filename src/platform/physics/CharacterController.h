@@ -3,8 +3,10 @@
 // robots, humanoid enemies). Move() sweeps the capsule through the world at once,
 // slides along walls and slopes steeper than slopeLimit, climbs steps up to
 // stepOffset, and calls OnControllerColliderHit on every enabled component of its
-// object for each collider it touched during that move, the ground included (a small
-// downward move on the ground touches it every time). Dynamic bodies block a move like
+// object once for each collider it swept into during that move or touches (within
+// skinWidth, or overlapping) where the move ends, the ground included: a robot standing
+// still still reports the ground, and whatever leans against its sides, every move.
+// Triggers are never reported this way. Dynamic bodies block a move like
 // walls do (the hit carries their rigid body, so a behaviour can push them); bodies
 // falling onto the capsule are pushed off it; triggers see it like any moving collider.
 #include "platform/anim/RootMotionReceiver.h"
@@ -23,8 +25,9 @@ class CharacterController : public Collider, public RootMotionReceiver {
   float stepOffset = 0.3f;  // tallest step climbed while moving sideways on the ground
   float skinWidth = 0.02f;  // gap kept from surfaces
 
-  // Moves by `motion` (world units) with sliding; returns the CollisionFlags of what the move
-  // touched. Does nothing (returns CollisionNone) when out of the world or for a non-finite motion.
+  // Moves by `motion` (world units) with sliding, then reports each swept or touching solid collider
+  // once; returns the CollisionFlags of what the sweeps hit. Does nothing (returns CollisionNone,
+  // reports nothing) when out of the world or for a non-finite motion.
   int Move(const Vec3& motion);
   // An animation's root motion: moved through Move() so it collides and reports its hits, then turned.
   void applyRootMotion(const Vec3& worldDelta, const Quat& deltaRotation) override;
@@ -48,12 +51,14 @@ class CharacterController : public Collider, public RootMotionReceiver {
  private:
   friend class PhysicsWorld;
   static constexpr int kMaxHits = 16;
+  static constexpr int kMaxTouchCandidates = 32;  // broadphase neighbours examined for touches
   struct Sweep;
   void syncFromTransform();
   void place(const Vec3& capsuleCenter);
   Vec3 slide(Vec3 pos, const Vec3& motion, bool horizontal, bool downward);
   bool sweep(const Vec3& from, const Vec3& dir, float length, Sweep& out) const;
   void recover(Vec3& pos);
+  void recordTouching(const Vec3& motion);
   void record(Collider* c, const Vec3& point, const Vec3& normal, const Vec3& dir, float length);
   int classify(const Vec3& point, const Vec3& middle) const;
 

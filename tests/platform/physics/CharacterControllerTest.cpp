@@ -1,6 +1,9 @@
 // The character controller: grounded test, a hit report for every touched collider on
-// every move (the ground included), sliding along walls, steps and slopes.
+// every move (the ground and whatever rests against the capsule included), sliding along
+// walls, steps and slopes.
 #include "platform/physics/PhysicsFixture.h"
+
+#include <algorithm>
 
 namespace shift::testing {
 namespace {
@@ -14,6 +17,16 @@ class CharacterTest : public PhysicsTest {
     o.transform().setPosition(at);
     recorder = &o.addComponent<ContactRecorder>();
     return o.addComponent<platform::CharacterController>();  // capsule 2 high, 0.5 radius, origin at its middle
+  }
+  // A trigger box, a trigger from the moment it enters the world.
+  platform::SceneObject& trigger(const std::string& name, Vec3 pos, Vec3 size) {
+    auto& o = inactive(name);
+    o.transform().setPosition(pos);
+    auto& c = o.addComponent<platform::BoxCollider>();
+    c.size = size;
+    c.isTrigger = true;
+    o.setActive(true);
+    return o;
   }
   ContactRecorder* recorder = nullptr;
 };
@@ -126,6 +139,114 @@ TEST_F(CharacterTest, ADynamicBodyBlocksTheMoveAndIsReportedWithItsBody) {
   for (int i = 0; i < 20; ++i) cc.Move({0.1f, -0.01f, 0});
   EXPECT_NEAR(cc.transform().position().x, 1.0f, 0.05f);
   EXPECT_EQ(seen.body, crate.getComponent<platform::Rigidbody>());
+}
+
+// What rests against a standing robot: each move's light press reports it once, like the ground.
+enum class Neighbour { Capsule, Wall, Trigger, Crate };
+
+struct TouchCase {
+  const char* name;
+  Neighbour kind;
+  float gap;  // from the robot's side to the neighbour's surface; negative overlaps
+  bool reported;
+  float skin = 0.02f;  // the robot's skinWidth
+};
+
+void PrintTo(const TouchCase& c, std::ostream* os) { *os << c.name; }
+
+class CharacterTouchTest : public CharacterTest, public ::testing::WithParamInterface<TouchCase> {
+ protected:
+  // Keeps every hit its object receives.
+  struct Hits : platform::Component {
+    std::vector<platform::ControllerColliderHit> seen;
+    void OnControllerColliderHit(const platform::ControllerColliderHit& h) override { seen.push_back(h); }
+    int count(const std::string& name) const {
+      return static_cast<int>(std::count_if(seen.begin(), seen.end(),
+                                            [&](const auto& h) { return h.object->name() == name; }));
+    }
+  };
+
+  // The neighbour, its surface `gap` beyond the robot's side at x = 0.5.
+  platform::SceneObject& neighbour(Neighbour kind, float gap) {
+    switch (kind) {
+      case Neighbour::Capsule: {
+        auto& o = scene().createObject("Player");
+        o.transform().setPosition({1.0f + gap, 1.02f, 0});
+        o.addComponent<platform::CharacterController>();
+        return o;
+      }
+      case Neighbour::Wall:
+        return box("Wall", {1.0f + gap, 2, 0}, {1, 4, 4});
+      case Neighbour::Trigger:
+        return trigger("CarTrigger", {1.0f + gap, 1, 0}, {1, 2, 2});
+      case Neighbour::Crate:
+        break;
+    }
+    return box("Crate", {1.0f + gap, 0.5f, 0}, {1, 1, 1}, 50);
+  }
+};
+
+TEST_P(CharacterTouchTest, AStandingRobotReportsWhatRestsAgainstItOncePerMove) {
+  const TouchCase& c = GetParam();
+  ground();
+  auto& cc = walker({0, 1.0f, 0});
+  cc.skinWidth = c.skin;
+  cc.Move({0, -0.05f, 0});
+  auto& other = neighbour(c.kind, c.gap);
+  steps(3);
+  auto& hits = cc.object().addComponent<Hits>();
+  constexpr int kMoves = 10;
+  for (int i = 0; i < kMoves; ++i) {
+    cc.Move({0, -0.5f / 60, 0});
+    steps(1);
+  }
+  EXPECT_EQ(hits.count("Ground"), kMoves);
+  EXPECT_EQ(hits.count(other.name()), c.reported ? kMoves : 0);
+  EXPECT_TRUE(cc.isGrounded());
+  auto it = std::find_if(hits.seen.begin(), hits.seen.end(), [&](const auto& h) { return h.object == &other; });
+  if (!c.reported || it == hits.seen.end()) return;
+  const platform::ControllerColliderHit& h = *it;
+  EXPECT_EQ(h.controller, &cc);
+  EXPECT_EQ(h.collider, other.getComponent<platform::Collider>());
+  EXPECT_EQ(h.rigidbody, other.getComponent<platform::Rigidbody>());  // only the crate has one
+  EXPECT_LT(h.normal.x, -0.95f);  // from the neighbour toward the robot
+  EXPECT_NEAR(h.point.x, 0.5f + std::max(c.gap, 0.0f), 0.06f);
+  EXPECT_NEAR(h.moveDirection.y, -1.0f, 1e-5f);
+  EXPECT_NEAR(h.moveLength, 0.5f / 60, 1e-6f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Neighbours, CharacterTouchTest,
+    ::testing::Values(TouchCase{"CapsuleTouching", Neighbour::Capsule, 0, true},
+                      TouchCase{"CapsuleWithinTheSkin", Neighbour::Capsule, 0.015f, true},
+                      TouchCase{"CapsuleOverlapping", Neighbour::Capsule, -0.05f, true},
+                      TouchCase{"CapsuleJustBeyondTheSkin", Neighbour::Capsule, 0.05f, false},
+                      TouchCase{"CapsuleApart", Neighbour::Capsule, 0.2f, false},
+                      TouchCase{"CapsuleWithinAWideSkin", Neighbour::Capsule, 0.09f, true, 0.1f},
+                      TouchCase{"WallTouching", Neighbour::Wall, 0, true},
+                      TouchCase{"WallApart", Neighbour::Wall, 0.2f, false},
+                      TouchCase{"TriggerOverlapping", Neighbour::Trigger, -0.05f, false},
+                      TouchCase{"CrateResting", Neighbour::Crate, 0, true}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// A trigger the robot stands in still sees it enter, stay and leave; it is never a controller hit.
+TEST_F(CharacterTest, ATouchingTriggerKeepsItsEventsAndIsNoHit) {
+  ground();
+  auto& volume = trigger("CarTrigger", {0.9f, 1, 0}, {1, 2, 2});
+  auto& inVolume = volume.addComponent<ContactRecorder>();
+  auto& cc = walker({0, 1.0f, 0});
+  for (int i = 0; i < 10; ++i) {
+    cc.Move({0, -0.01f, 0});
+    steps(1);
+  }
+  EXPECT_EQ(inVolume.triggerEnter, 1);
+  EXPECT_GT(inVolume.triggerStay, 0);
+  EXPECT_EQ(std::count(recorder->hitNames.begin(), recorder->hitNames.end(), "CarTrigger"), 0);
+  for (int i = 0; i < 10; ++i) {
+    cc.Move({-0.1f, -0.01f, 0});
+    steps(1);
+  }
+  EXPECT_EQ(inVolume.triggerExit, 1);
 }
 
 }  // namespace
