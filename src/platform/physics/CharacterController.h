@@ -51,7 +51,6 @@ class CharacterController : public Collider, public RootMotionReceiver {
  private:
   friend class PhysicsWorld;
   static constexpr int kMaxHits = 16;
-  static constexpr int kMaxTouchCandidates = 32;  // broadphase neighbours examined for touches
   struct Sweep;
   void syncFromTransform();
   void place(const Vec3& capsuleCenter);
