@@ -1,0 +1,152 @@
+// The player car's health: one point per hit down to 1, then the hit that destroys it (black
+// body, "PlayersCarDestroys" saved) with the bar left at 1, hits ignored afterwards; and the
+// engine pitch under the race pedal.
+#include "game/player/CarScript.h"
+
+#include <gtest/gtest.h>
+
+#include "game/state/SavedKeys.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Errors.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/Scene.h"
+#include "platform/store/Store.h"
+#include "platform/ui/Slider.h"
+#include "support/TestEngine.h"
+
+namespace shift::testing {
+namespace {
+using namespace shift::platform;
+using game::CarScript;
+
+constexpr Color kBlack{0, 0, 0, 1};
+
+// The player's car: a red and green body as child 0, wheels as child 1, the engine sound on the
+// car itself, and a 0..100 health bar elsewhere on screen.
+class CarScriptTest : public EngineTest {
+ protected:
+  CarScriptTest() {
+    car = &scene().createObject("PlayerCar");
+    car->setActive(false);
+    car->setTag("PlayerCar");
+    body = &scene().createObject("Body", car).addComponent<MeshRenderer>();
+    body->materialNames = {"#FF0000", "#00FF00"};
+    scene().createObject("Wheels", car);
+    engineSound = &car->addComponent<AudioSource>();
+    engineSound->playOnAwake = false;
+    bar = &scene().createObject("HealthBar").addComponent<Slider>();
+    bar->maxValue = 100;
+    health = &car->addComponent<CarScript>();
+    health->sd = bar;
+  }
+
+  void start() {
+    car->setActive(true);
+    frames(1);
+  }
+  void hit(int times) {
+    for (int i = 0; i < times; ++i) health->ChangeHealth();
+  }
+  bool black() const {
+    for (const Material& m : body->materials())
+      if (m.color != kBlack) return false;
+    return true;
+  }
+  int destroys() { return engine.store().getInt(game::keys::PlayersCarDestroys); }
+
+  SceneObject* car = nullptr;
+  MeshRenderer* body = nullptr;
+  AudioSource* engineSound = nullptr;
+  Slider* bar = nullptr;
+  CarScript* health = nullptr;
+};
+
+TEST_F(CarScriptTest, StartFillsHealthAndBarWhateverTheSceneSaid) {
+  health->PlayerHealth = 37;
+  bar->value = 12;
+  start();
+  EXPECT_FLOAT_EQ(health->PlayerHealth, 100);
+  EXPECT_FLOAT_EQ(bar->value, 100);
+  EXPECT_FALSE(health->IsDead);
+}
+
+TEST_F(CarScriptTest, EachHitCostsAPointUntilTheHundredthDestroysTheCar) {
+  struct Case {
+    int hits;
+    float health, bar;
+    bool dead;
+  };
+  const Case cases[] = {
+      {0, 100, 100, false}, {1, 99, 99, false}, {50, 50, 50, false}, {99, 1, 1, false},
+      {100, 1, 1, true},    {101, 1, 1, true},  {150, 1, 1, true},
+  };
+  start();
+  int done = 0;
+  for (const Case& c : cases) {
+    hit(c.hits - done);
+    done = c.hits;
+    EXPECT_FLOAT_EQ(health->PlayerHealth, c.health) << c.hits << " hits";
+    EXPECT_FLOAT_EQ(bar->value, c.bar) << c.hits << " hits";
+    EXPECT_EQ(health->IsDead, c.dead) << c.hits << " hits";
+    EXPECT_EQ(black(), c.dead) << c.hits << " hits";
+    EXPECT_EQ(destroys(), c.dead ? 1 : 0) << c.hits << " hits";
+  }
+}
+
+TEST_F(CarScriptTest, TheBarFollowsItsOwnValueNotTheHealth) {
+  start();
+  bar->setValue(40);  // something else moved the bar
+  hit(3);
+  EXPECT_FLOAT_EQ(bar->value, 37);
+  EXPECT_FLOAT_EQ(health->PlayerHealth, 97);
+}
+
+TEST_F(CarScriptTest, ACarSetBelowOnePointDiesAtTheNextHit) {
+  start();
+  health->PlayerHealth = 0.5f;
+  hit(1);
+  EXPECT_TRUE(health->IsDead);
+  EXPECT_TRUE(black());
+  EXPECT_FLOAT_EQ(bar->value, 100);
+}
+
+TEST_F(CarScriptTest, ADestroyedCarOnlyBlackensItsBodyAndKeepsDriving) {
+  SceneObject& wheels = car->transform().getChild(1).object();
+  auto& wheelPaint = wheels.addComponent<MeshRenderer>();
+  wheelPaint.materialNames = {"#FF0000"};
+  start();
+  hit(100);
+  EXPECT_EQ(wheelPaint.materials()[0].color, (Color{1, 0, 0, 1}));
+  EXPECT_TRUE(car->activeSelf());
+  EXPECT_TRUE(health->enabled());
+}
+
+TEST_F(CarScriptTest, ABodyWithoutRendererStopsTheKillingHitBeforeItIsSaved) {
+  scene().destroy(*body);
+  start();
+  health->PlayerHealth = 1;
+  EXPECT_THROW(health->ChangeHealth(), MissingReference);
+  EXPECT_TRUE(health->IsDead);  // steps already done stay done
+  EXPECT_EQ(destroys(), 0);
+}
+
+TEST_F(CarScriptTest, TheRacePedalRaisesTheEnginePitchAndReleasingRestoresIt) {
+  start();
+  health->OnRace();
+  EXPECT_FLOAT_EQ(engineSound->pitch, 1.2f);
+  health->OnRace();
+  EXPECT_FLOAT_EQ(engineSound->pitch, 1.2f);
+  health->OnStop();
+  EXPECT_FLOAT_EQ(engineSound->pitch, 1.0f);
+}
+
+TEST_F(CarScriptTest, ButtonsReachTheMethodsByName) {
+  start();
+  health->callMethod("OnRace");
+  EXPECT_FLOAT_EQ(engineSound->pitch, 1.2f);
+  health->callMethod("ChangeHealth");
+  EXPECT_FLOAT_EQ(health->PlayerHealth, 99);
+}
+
+}  // namespace
+}  // namespace shift::testing
