@@ -81,17 +81,17 @@ TEST_F(MainMenuManagerTest, BackHidesHowToAtOnceAndTheEarlierDelayStillHidesItLa
 
 TEST_F(MainMenuManagerTest, TheStoreButtonsClickAndOpenTheirAddresses) {
   struct Case {
-    void (MainMenuManager::*button)();
+    void (*button)(MainMenuManager&);
     const char* address;
   };
-  const Case cases[] = {{&MainMenuManager::MoreApps, "https://example.org/shift-city/maker"},
-                        {&MainMenuManager::RateUs, "https://example.org/shift-city/store"}};
+  const Case cases[] = {{[](MainMenuManager& m) { m.MoreApps(); }, "https://example.org/shift-city/maker"},
+                        {[](MainMenuManager& m) { m.RateUs(); }, "https://example.org/shift-city/store"}};
   frames(1);
   uint32_t expectedClicks = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.address);
     Log::clear();
-    (menu->*c.button)();
+    c.button(*menu);
     EXPECT_EQ(clicks(*click), ++expectedClicks);
     EXPECT_TRUE(Log::contains(std::string("Would open ") + c.address));
   }

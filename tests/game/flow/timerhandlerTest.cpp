@@ -137,16 +137,17 @@ TEST_F(timerhandlerTest, WithoutAControllerTheRunOutIsMarkedButTimeGoesOn) {
 
 TEST_F(timerhandlerTest, ButtonsLoadTheMainMenuByIndexOrTheLoadedSceneAgain) {
   struct Case {
-    void (timerhandler::*button)();
+    void (*button)(timerhandler&);
     const char* scene;
   };
-  const Case cases[] = {{&timerhandler::MainMenu, "MainMenu"}, {&timerhandler::RestartBtn, "Gameplay"}};
+  const Case cases[] = {{[](timerhandler& t) { t.MainMenu(); }, "MainMenu"},
+                        {[](timerhandler& t) { t.RestartBtn(); }, "Gameplay"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scene);
     engine.scenes().setActiveScene(std::make_unique<Scene>("Gameplay", 5));
     timer = &make("Timer").addComponent<timerhandler>();
     const int loads = engine.scenes().loadCount();
-    (timer->*c.button)();
+    c.button(*timer);
     frames(1);
     EXPECT_EQ(engine.scenes().loadCount(), loads + 1);
     EXPECT_EQ(sceneName(), c.scene);

@@ -37,15 +37,17 @@ class BikeControllerTest : public EngineTest {
 
 TEST_F(BikeControllerTest, RaceAndReverseButtonsWriteTheThrottle) {
   struct Case {
-    void (BikeController::*handler)();
+    void (*handler)(BikeController&);
     int raceval1;
   } cases[] = {
-      {&BikeController::racebtndown, 1},     {&BikeController::racebtnup, 0},
-      {&BikeController::reversebtndown, -1}, {&BikeController::reversebtnup, 0},
+      {[](BikeController& b) { b.racebtndown(); }, 1},
+      {[](BikeController& b) { b.racebtnup(); }, 0},
+      {[](BikeController& b) { b.reversebtndown(); }, -1},
+      {[](BikeController& b) { b.reversebtnup(); }, 0},
   };
   for (const Case& c : cases) {
     BikeController::raceval1 = 7;
-    (controls->*c.handler)();
+    c.handler(*controls);
     EXPECT_EQ(BikeController::raceval1, c.raceval1);
   }
 }
