@@ -1,0 +1,461 @@
+#!/usr/bin/env python3
+# Generates content/scenes/Gameplay.json and the Mission* templates.
+import json, math, sys
+
+ROOT = sys.argv[1] if len(sys.argv) > 1 else '/work/main'
+_next = [1000]
+
+
+def nid():
+    _next[0] += 1
+    return _next[0]
+
+
+def rt(pos=(0, 0), size=(100, 40), amin=None, amax=None, pivot=None):
+    f = {"anchoredPosition": list(pos), "sizeDelta": list(size)}
+    if amin is not None:
+        f["anchorMin"] = list(amin)
+    if amax is not None:
+        f["anchorMax"] = list(amax)
+    if pivot is not None:
+        f["pivot"] = list(pivot)
+    return {"type": "RectTransform", "fields": f}
+
+
+def img(color, raycast=True):
+    f = {"color": color}
+    if not raycast:
+        f["raycastTarget"] = False
+    return {"type": "Image", "fields": f}
+
+
+def txt(text, size=22, color="#FFFFFF", align="MiddleCenter"):
+    return {"type": "Text", "fields": {"text": text, "fontSize": size, "color": color, "alignment": align,
+                                        "raycastTarget": False}}
+
+
+def obj(name, comps=None, children=None, id=None, active=True, transform=None, tag=None):
+    o = {"id": id if id is not None else nid(), "name": name}
+    if tag:
+        o["tag"] = tag
+    if not active:
+        o["active"] = False
+    if transform:
+        o["transform"] = transform
+    if comps:
+        o["components"] = comps
+    if children:
+        o["children"] = children
+    return o
+
+
+def label(name, text, pos=(0, 0), size=(200, 40), fsize=22, color="#FFFFFF", align="MiddleCenter"):
+    return obj(name, [rt(pos, size), txt(text, fsize, color, align)])
+
+
+def button(name, text, method, arg=None, pos=(0, 0), size=(200, 56), color="#2F6FDB", fsize=22, amin=None,
+           amax=None, pivot=None, textColor="#FFFFFF", children=None, id=None, target=6, active=True):
+    b = {"target": target, "method": method}
+    if arg is not None:
+        b["arg"] = arg
+    kids = list(children or [])
+    kids.append(label("Label", text, (0, 0), size, fsize, textColor))
+    return obj(name, [rt(pos, size, amin, amax, pivot), img(color), {"type": "Button", "fields": {"onClick": [b]}}],
+               kids, id=id, active=active)
+
+
+FULL = dict(amin=(0, 0), amax=(1, 1))
+
+
+def panel(name, id, title, titleColor, lines, buttons, cardColor="#0E1626F0", height=360):
+    kids = [label("Title", title, (0, height / 2 - 52), (520, 56), 38, titleColor)]
+    y = height / 2 - 110
+    for l in lines:
+        kids.append(label("Text", l, (0, y), (500, 36), 22, "#D6E2F5"))
+        y -= 36
+    n = len(buttons)
+    w = 170 if n >= 3 else 210
+    gap = 18
+    x0 = -(n * w + (n - 1) * gap) / 2 + w / 2
+    for k, (bname, btext, method, color) in enumerate(buttons):
+        kids.append(button(bname, btext, method, pos=(x0 + k * (w + gap), -height / 2 + 56), size=(w, 60),
+                           color=color))
+    card = obj("Card", [rt((0, 0), (560, height)), img(cardColor)],
+               [obj("Accent", [rt((0, height / 2 - 3), (560, 6)), img(titleColor, False)])] + kids)
+    return obj(name, [rt((0, 0), (0, 0), **FULL), img("#05080FA8")], [card], id=id, active=False)
+
+
+# ---------------------------------------------------------------------------------------------
+# Levels: start (x, z, yaw), finish (x, z), hazard (x, z), timed.
+LEVELS = [
+    ("Robot patrol", (0, -40, 0), (120, 40), (-28, -40), True),
+    ("Armed pursuit", (-120, 40, 90), (-120, 200), (-146, 40), False),
+    ("Ambulance run", (-120, -80, -90), (160, 62), (-120, -106), True),
+    ("Motorbike courier", (200, -120, 90), (640, -120), (200, -148), False),
+    ("Street brawl", (-40, -40, 45), (-120, -120), (-40, -68), False),
+    ("Blue car", (40, 120, 0), (40, 280), (66, 120), False),
+    ("Rush hour", (-200, 120, 90), (160, 62), (-200, 94), True),
+    ("Glass district", (-200, -200, 0), (160, 62), (-226, -200), False),
+    ("Shift war", (120, -200, 0), (120, -40), (146, -200), False),
+    ("Last call", (600, -120, -90), (160, 62), (600, -96), True),
+]
+
+CHARACTERS = [
+    ("Robot Blaze", "#E0632A", "#2A2F3A", [1, 1, 1]),
+    ("Robot Tank", "#2F6FDB", "#1E2430", [1.18, 1.04, 1.18]),
+    ("Robot Volt", "#3DBA5A", "#26302A", [0.9, 1.12, 0.9]),
+    ("Robot Nova", "#8E4FD8", "#2B2438", [1.06, 0.92, 1.06]),
+]
+
+objects = []
+objects.append(obj("Sun", [{"type": "Light", "fields": {"type": "Directional", "color": "#FFF4E0", "intensity": 1.15,
+                                                          "shadows": True}}],
+                   id=1, transform={"rotation": [52, -35, 0]}))
+objects.append(obj("Camera", [{"type": "Camera", "fields": {"fieldOfView": 60, "farClipPlane": 1400,
+                                                              "backgroundColor": "#9CC3E6"}},
+                              {"type": "FollowCamera", "fields": {"distance": 8, "height": 3.6, "lookHeight": 1.6}},
+                              {"type": "AudioListener"}],
+                   id=2, transform={"position": [0, 3.6, -48]}))
+objects.append(obj("City", [{"type": "CityBuilder", "fields": {"seed": 7, "minHeight": 9, "maxHeight": 48,
+                                                                 "highwayLength": 400, "details": True}}], id=3))
+objects.append(obj("EventSystem", [{"type": "EventSystem"},
+                                   {"type": "StandaloneInputModule", "fields": {"forceModuleActive": True}}], id=4))
+MM = 230
+objects.append(obj("Minimap", [{"type": "Minimap", "fields": {
+    "height": 140, "orthographicSize": 70, "rotateWithTarget": False,
+    "viewRect": [round((1280 - 16 - MM) / 1280, 4), round((720 - 16 - MM) / 720, 4), round(MM / 1280, 4),
+                 round(MM / 720, 4)],
+    "panelColor": "#0B122080", "targetIcon": "arrow"}}], id=5))
+
+# Character roots 31..34. Each root holds its two forms: child 0 the car (its child 0 the siren
+# light the siren button lights, child 1 the gun muzzle), child 1 the fighting robot (its child 0
+# the jump effect). Ids per character k: car 400+40k, muzzle +2, robot +10, jump effect +11,
+# spark +12; siren mounts 41..44, siren lights 51..54 (blue halves 61..64).
+SHOOT = 830
+CAR_IDS = [400 + 40 * k for k in range(4)]
+ROBOT_IDS = [410 + 40 * k for k in range(4)]
+players = []
+for k, (name, body, trim, scale) in enumerate(CHARACTERS):
+    sx, sz, _ = LEVELS[0][1]
+    pos = [sx, 0.02, sz] if k == 0 else [-6 + 4 * k, 0.02, -60]
+    cid, rid = CAR_IDS[k], ROBOT_IDS[k]
+    light = obj("SirenLight", [
+        {"type": "Light", "fields": {"type": "Point", "color": "#FF2A2A", "intensity": 2.4, "range": 14}},
+        {"type": "MeshRenderer", "fields": {"mesh": "box", "materials": ["#FF3030"], "meshScale": [0.22, 0.2, 0.2],
+                                            "meshOffset": [-0.14, 0, 0], "castShadows": False}}],
+        [obj("Blue", [{"type": "Light", "fields": {"type": "Point", "color": "#2A5BFF", "intensity": 2.4,
+                                                     "range": 14}},
+                      {"type": "MeshRenderer", "fields": {"mesh": "box", "materials": ["#3060FF"],
+                                                          "meshScale": [0.22, 0.2, 0.2], "castShadows": False}}],
+             id=61 + k, transform={"position": [0.14, 0, 0]})],
+        id=51 + k, active=False, transform={"position": [0, 1.56, -0.6]})
+    muzzle = obj("GunMuzzle", None, id=cid + 2, transform={"position": [0, 0.8, 2.3]})
+    mount = obj("SirenMount", [{"type": "MeshRenderer", "fields": {"mesh": "box", "materials": ["#1A1D24"],
+                                                                   "meshScale": [0.56, 0.1, 0.26]}}],
+                id=41 + k, transform={"position": [0, 1.45, -0.6]})
+    car = obj(f"Car{k + 1}", [
+        {"type": "Rigidbody", "fields": {"mass": 1200, "centerOfMass": [0, 0.1, 0]}},
+        {"type": "BoxCollider", "fields": {"size": [1.8, 0.7, 4.2], "center": [0, 0.75, 0]}},
+        {"type": "CarController", "fields": {"topSpeed": 110, "engineTorque": 420}},
+        {"type": "CarInputStage"},
+        {"type": "PrimitiveModel", "fields": {"kind": "Car", "bodyColor": body, "trimColor": trim}}],
+        [light, muzzle, mount], id=cid, tag="PlayerCar", active=False)
+    jump = obj("JumpEffect", [{"type": "MeshRenderer", "fields": {
+        "mesh": "cylinder", "materials": ["#FFB03080"], "meshScale": [1.8, 0.05, 1.8], "meshOffset": [0, 0.05, 0],
+        "castShadows": False}}], id=rid + 1, active=False)
+    spark = obj("Spark", [{"type": "MeshRenderer", "fields": {
+        "mesh": "sphere", "materials": ["#FFE060"], "meshScale": [0.35, 0.35, 0.35], "castShadows": False}}],
+        id=rid + 2, active=False, transform={"position": [0, 1.5, 0.9]})
+    robot = obj(f"Robot{k + 1}", [
+        {"type": "CharacterController", "fields": {"height": 2.2, "radius": 0.5, "center": [0, 1.1, 0]}},
+        {"type": "PrimitiveModel", "fields": {"kind": "Robot", "bodyColor": body, "trimColor": trim}},
+        {"type": "Animator", "fields": {"controller": "Robot", "applyRootMotion": True}},
+        {"type": "AudioSource", "fields": {"clip": "crash", "playOnAwake": False}},
+        {"type": "PlayerController", "fields": {"Spark": {"ref": rid + 2}}}],
+        [jump, spark], id=rid, tag="Player", transform={"scale": scale})
+    players.append(obj(f"Player{k + 1}", None, [car, robot], id=31 + k, transform={"position": pos}))
+objects.append(obj("Players", None, players, id=30))
+# The form cameras: the robot's orbit camera and the car's chase camera (ShootScript swaps them;
+# both outrank the root-following camera above by depth, which stays as the audio listener).
+FORM_CAM = {"fieldOfView": 60, "farClipPlane": 1400, "backgroundColor": "#9CC3E6", "depth": 1}
+objects.append(obj("RobotCamera", [{"type": "Camera", "fields": FORM_CAM},
+                                   {"type": "ThirdPersonCamera", "fields": {
+                                       "playerTargets": [{"ref": r} for r in ROBOT_IDS], "height": 1.9,
+                                       "distance": 5.5, "maxDistance": 9, "pitch": 14, "recenterDelay": 0.6,
+                                       "recenterSpeed": 140}}], id=810))
+objects.append(obj("CarCamera", [{"type": "Camera", "fields": FORM_CAM},
+                                 {"type": "ThirdPersonCamera", "fields": {
+                                     "playerTargets": [{"ref": c} for c in CAR_IDS], "height": 1.6,
+                                     "distance": 7.5, "maxDistance": 10, "pitch": 11, "recenterDelay": 0,
+                                     "recenterSpeed": 160}}], id=811, active=False))
+
+
+starts = []
+for n, (lname, (x, z, yaw), fin, haz, timed) in enumerate(LEVELS):
+    starts.append(obj(f"Level{n + 1}", None, None, id=11 + n,
+                      transform={"position": [x, 0.02, z], "rotation": [0, yaw, 0]}))
+objects.append(obj("StartPoints", None, starts, id=10))
+
+objects.append(obj("Music", [{"type": "AudioSource", "fields": {"clip": "music", "loop": True, "volume": 0.55,
+                                                                "playOnAwake": True}}], id=7))
+objects.append(obj("SirenSound", [{"type": "AudioSource", "fields": {"clip": "siren", "loop": True, "volume": 0.6,
+                                                                     "mute": True, "playOnAwake": True}}], id=8))
+
+# Missions: LevelManager 100, mission objects 101..110.
+missions = []
+timers = {}
+for n, (lname, start, fin, haz, timed) in enumerate(LEVELS):
+    kids = [
+        obj("Finish", [
+            {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [10, 4, 10], "center": [0, 2, 0]}},
+            {"type": "MissionZone", "fields": {"onEnter": {"target": 6, "method": "Wait2"}}}],
+            [{"template": "MissionFinishMarker", "id": nid(), "name": "Marker"}],
+            transform={"position": [fin[0], 0.02, fin[1]]}),
+        obj("Hazard", [
+            {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [7, 3, 7], "center": [0, 1.5, 0]}},
+            {"type": "MissionZone", "fields": {"onEnter": {"target": 6, "method": "Wait"}}}],
+            [{"template": "MissionHazardMarker", "id": nid(), "name": "Marker"}],
+            transform={"position": [haz[0], 0.02, haz[1]]}),
+    ]
+    if timed:
+        tid = 700 + n * 10
+        labelId = tid + 2
+        kids.append(obj("Timer", [rt(), {"type": "Canvas", "fields": {"sortingOrder": 1}},
+                                  {"type": "timerhandler", "fields": {"timer": {"ref": labelId, "component": "Text"},
+                                                                      "gcmm": {"ref": 6,
+                                                                               "component": "GameControllerMain"}}}],
+                        [obj("Clock", [rt((0, -16), (196, 62), (0.5, 1), (0.5, 1), (0.5, 1)), img("#0B1220D0", False)],
+                             [obj("Time", [rt((14, 0), (150, 56)), txt("06:00", 36, "#FFE08A")], id=labelId),
+                              obj("Dot", [rt((-70, 0), (14, 14)), img("#FF5A3C", False)])],
+                             id=tid + 1)], id=tid))
+        timers[n + 1] = tid
+    missions.append(obj(f"Mission{n + 1}", None, kids, id=101 + n, active=False))
+objects.append(obj("LevelManager", [{"type": "LevelManager"}], missions, id=100))
+
+# ---------------------------------------------------------------------------------------------
+# HUD canvas.
+TL = dict(amin=(0, 1), amax=(0, 1), pivot=(0, 1))
+hud = []
+for k, (bname, text, method, color) in enumerate([
+        ("Pause", "PAUSE", "onpaused", "#26324AE0"), ("Settings", "STEERING", "onsettingbtn", "#26324AE0"),
+        ("Menu", "MENU", "Menu", "#26324AE0"), ("Restart", "RESTART", "Restart", "#26324AE0")]):
+    hud.append(button(bname, text, method, pos=(16 + k * 126, -16), size=(118, 50), color=color, fsize=19, **TL))
+
+# Siren button 210, overlay 211 (first child).
+hud.append(obj("Siren", [rt((-16, -10), (120, 120), (1, 0.5), (1, 0.5), (1, 0.5)), img("#C0392B"),
+                         {"type": "Button", "fields": {"onClick": [{"target": 6, "method": "hornbtn"}]}}],
+               [obj("Off", [rt((0, 0), (120, 120)), img("#0B1220B8", False)],
+                    [label("Text", "OFF", (0, 14), (120, 30), 20, "#FFB0A8")], id=211),
+                obj("Lamp", [rt((0, 14), (44, 30)), img("#FF6A5A", False)]),
+                label("Label", "SIREN", (0, -22), (120, 30), 20)], id=210))
+
+# Power slider 220 (sdd).
+hud.append(obj("Power", [rt((16, -80), (262, 30), (0, 1), (0, 1), (0, 1)), img("#0B1220C0", False)],
+               [label("Caption", "POWER", (-92, 0), (70, 30), 15, "#A8C4E8"),
+                obj("Bar", [rt((36, 0), (180, 14)), img("#26324A", False),
+                            {"type": "Slider", "fields": {"minValue": 0, "maxValue": 100, "value": 100,
+                                                          "fillRect": {"ref": 222, "component": "RectTransform"},
+                                                          "interactable": False}}],
+                    [obj("Fill", [rt((0, 0), (0, 0), (0, 0), (1, 1)), img("#4FD08A", False)], id=222)], id=221)],
+               id=220))
+
+# Steering wheel 230: a rim of 20 segments round a hub.
+wheelKids = [obj("Face", [rt((0, 0), (150, 150)), img("#0B122050", False)])]
+R = 92
+for s in range(20):
+    a = 2 * math.pi * s / 20
+    wheelKids.append(obj("Rim", [rt((round(R * math.sin(a), 2), round(R * math.cos(a), 2)), (31, 22)),
+                                 img("#2A3142", False)],
+                         transform={"rotation": [0, 0, round(-math.degrees(a), 2)]}))
+wheelKids += [
+    obj("Spoke", [rt((0, 0), (180, 18)), img("#8A96AE", False)]),
+    obj("SpokeDown", [rt((0, -45), (18, 90)), img("#8A96AE", False)]),
+    obj("Hub", [rt((0, 0), (54, 54)), img("#C8D0DE", False)], transform={"rotation": [0, 0, 45]}),
+    obj("Mark", [rt((0, R), (16, 24)), img("#E04040", False)]),
+]
+hud.append(obj("SteeringWheel", [rt((28, 28), (220, 220), (0, 0), (0, 0), (0, 0)), img("#00000000")],
+               [obj("Wheel", [rt((0, 0), (220, 220)), img("#00000001"),
+                              {"type": "Steering_Script", "fields": {"UI_Element": {"ref": 231, "component": "Image"}}}],
+                    wheelKids, id=231)], id=230))
+# Steering buttons 240 (they press the car controls' handlers, CC).
+CC = 851
+hud.append(obj("SteeringButtons", [rt((28, 28), (290, 130), (0, 0), (0, 0), (0, 0))], [
+    obj("Left", [rt((-75, 0), (130, 130)), img("#26324AD8"), {"type": "HoldButton", "fields": {
+        "onPress": [{"target": CC, "method": "btndown", "arg": 0}], "onRelease": [{"target": CC, "method": "btnup"}]}}],
+        [label("Arrow", "«", (0, 12), (130, 70), 64), label("Text", "LEFT", (0, -40), (130, 30), 18, "#A8C4E8")]),
+    obj("Right", [rt((75, 0), (130, 130)), img("#26324AD8"), {"type": "HoldButton", "fields": {
+        "onPress": [{"target": CC, "method": "btndown", "arg": 1}], "onRelease": [{"target": CC, "method": "btnup"}]}}],
+        [label("Arrow", "»", (0, 12), (130, 70), 64), label("Text", "RIGHT", (0, -40), (130, 30), 18, "#A8C4E8")]),
+], id=240, active=False))
+objects.append(obj("HUD", [rt(), {"type": "Canvas", "fields": {"sortingOrder": 0}}], hud, id=200))
+
+# ---------------------------------------------------------------------------------------------
+# The forms' controls. Bottom right, as on a phone: the pedals (car) or punch and jump (robot),
+# with the form button above them. The keyboard and gamepad press the same handlers.
+BRA = dict(amin=(1, 0), amax=(1, 0), pivot=(1, 0))
+RA = dict(amin=(1, 0.5), amax=(1, 0.5), pivot=(1, 0.5))
+# PlayerHUD 820: the form buttons, then (child 2) what only the robot shows.
+playerHud = [
+    button("ToCar", "TO CAR  [T]", "TransformerToCar", pos=(-16, -118), size=(150, 76), color="#D8A030", fsize=21,
+           textColor="#14161C", id=821, target=SHOOT, **RA),
+    button("ToRobot", "TO ROBOT  [T]", "CarToTransfromer", pos=(-16, -118), size=(150, 76), color="#D8A030",
+           fsize=19, textColor="#14161C", id=822, target=SHOOT, active=False, **RA),
+    obj("RobotHelp", [rt((0, 90), (520, 30), (0.5, 0), (0.5, 0), (0.5, 0)), img("#0B122090", False)],
+        [label("Text", "WASD walk   H punch   J jump   T car", (0, 0), (520, 30), 17, "#D6E2F5")], id=823),
+]
+objects.append(obj("PlayerHUD", [rt(), {"type": "Canvas", "fields": {"sortingOrder": 1}}], playerHud, id=820))
+
+
+def input_button(name, text, pos, size, color, key="", button_name="", id=None):
+    f = {}
+    if key:
+        f["keyName"] = key
+    if button_name:
+        f["buttonName"] = button_name
+    return obj(name, [rt(pos, size, **BRA), img(color), {"type": "InputButton", "fields": f}],
+               [label("Label", text, (0, 0), size, 24)], id=id)
+
+
+# CharacterControls 840: the robot's punch and jump (the joystick is the keyboard's WASD and the
+# gamepad's stick, through the "Horizontal" and "Vertical" axes).
+objects.append(obj("CharacterControls", [rt(), {"type": "Canvas", "fields": {"sortingOrder": 1}}], [
+    input_button("Punch", "PUNCH", (-28, 28), (150, 150), "#C0392BD8", key="h", id=841),
+    input_button("Jump", "JUMP", (-196, 28), (120, 120), "#2F6FDBD8", button_name="Jump", id=842),
+], id=840))
+
+
+def pedal(name, text, pos, size, color, down, up, id):
+    return obj(name, [rt(pos, size, **BRA), img(color), {"type": "HoldButton", "fields": {
+        "onPress": [{"target": CC, "method": down}], "onRelease": [{"target": CC, "method": up}]}}],
+        [label("Label", text, (0, 0), size, 22)], id=id, active=False)
+
+
+# CarControls 850: child 0 the handlers, 1 the gear, 2 and 3 the pedals (car form only), then the
+# per-player car joysticks (shown in car form).
+objects.append(obj("CarControls", [rt(), {"type": "Canvas", "fields": {"sortingOrder": 0}}], [
+    obj("carcontrller", [{"type": "carcontrller", "fields": {
+        "str": {"ref": 231, "component": "Steering_Script"}, "gearimg": {"ref": 852, "component": "Image"},
+        "gearsp": ["", ""]}}], id=CC),
+    obj("Gear", [rt((-330, 28), (96, 96), **BRA), img("#26324AD8"),
+                 {"type": "Button", "fields": {"onClick": [{"target": CC, "method": "Gear"}]}}],
+        [label("Label", "GEAR [G]", (0, 0), (96, 96), 17)], id=852),
+    pedal("Race", "RACE", (-28, 28), (120, 190), "#2FA35AD8", "Racebuttndown", "RacebuttnUp", 854),
+    pedal("Brake", "BRAKE", (-162, 28), (120, 130), "#B03A30D8", "brakebuttndown", "brakebuttnUp", 855),
+] + [obj(f"Joystick{k + 1}", [rt((0, 0), (0, 0))], id=856 + k, active=False) for k in range(4)], id=850))
+
+# The fade 860: a full-screen black picture the "Fade" animation darkens for the swap.
+objects.append(obj("Fade", [rt(), {"type": "Canvas", "fields": {"sortingOrder": 30}}], [
+    obj("FadeImage", [rt((0, 0), (0, 0), **FULL), img("#00000000", False),
+                      {"type": "AudioSource", "fields": {"clip": "transform", "playOnAwake": False}},
+                      {"type": "Animator", "fields": {"controller": "Fade"}}], id=861)], id=860))
+
+objects.append(obj("ShootScript", [{"type": "ShootScript", "fields": {
+    "torpedoSpawns": [{"ref": CAR_IDS[0] + 2}],
+    "TransformerCamera": {"ref": 810}, "CarCamera": {"ref": 811},
+    "CartoTransformerButton": {"ref": 822}, "TransformertoCarButton": {"ref": 821},
+    "FadeImage": {"ref": 861},
+    "EnemiesInScene": [], "EnemiesCars": [],
+    "CharacterControls": {"ref": 840}, "CarControls": {"ref": 850}, "PlayerHUD": {"ref": 820},
+    "PlayersTransFormer": [{"ref": r} for r in ROBOT_IDS], "Cars": [{"ref": c} for c in CAR_IDS],
+    "CarsJoystick": [{"ref": 856 + k} for k in range(4)]}}], id=SHOOT))
+
+# ---------------------------------------------------------------------------------------------
+# Panels canvas.
+panels = []
+settings = obj("SettingsPanel", [rt((0, 0), (0, 0), **FULL), img("#05080FA8")], [
+    obj("Card", [rt((0, 0), (620, 380)), img("#0E1626F0")], [
+        obj("Accent", [rt((0, 187), (620, 6)), img("#4FC3F7", False)]),
+        label("Title", "STEERING", (0, 136), (560, 56), 38, "#8FD3FF"),
+        label("Text", "How do you want to steer your vehicles?", (0, 88), (560, 36), 21, "#D6E2F5"),
+        button("Wheel", "WHEEL", "controlls", 0, pos=(-200, -10), size=(180, 120), color="#2F6FDB"),
+        button("Buttons", "BUTTONS", "controlls", 1, pos=(0, -10), size=(180, 120), color="#2F6FDB"),
+        button("Tilt", "TILT", "controlls", 2, pos=(200, -10), size=(180, 120), color="#2F6FDB"),
+        label("Hint", "Tilt steers by leaning the device left or right.",
+              (0, -130), (580, 36), 17, "#8FA4C4"),
+    ])], id=300, active=False)
+panels.append(settings)
+panels.append(panel("PausePanel", 310, "PAUSED", "#8FD3FF", ["Take a breath. The city waits."],
+                    [("Resume", "RESUME", "Resume", "#2FA35A"), ("Restart", "RESTART", "Restart", "#2F6FDB"),
+                     ("Menu", "MENU", "Menu", "#5A6680")]))
+panels.append(panel("LevelCompletePanel", 320, "LEVEL COMPLETE", "#FFD040",
+                    ["Well driven! +200 cash", "The next level is unlocked."],
+                    [("Next", "NEXT", "Next", "#2FA35A"), ("Restart", "REPLAY", "Restart", "#2F6FDB"),
+                     ("Menu", "MENU", "Menu", "#5A6680")]))
+panels.append(panel("WatchVideoDialog", 330, "OUT OF LUCK", "#FF8A5A",
+                    ["Watch a short video to go on", "where you left off?"],
+                    [("Watch", "WATCH VIDEO", "watchaddsbtn", "#2FA35A"), ("Decline", "NO THANKS", "notwatchvideo",
+                                                                          "#B03A30")]))
+panels.append(panel("LevelLosePanel", 340, "LEVEL FAILED", "#FF5A4A", ["Try again: you can do it."],
+                    [("Restart", "RESTART", "Restart", "#2F6FDB"), ("Menu", "MENU", "Menu", "#5A6680")]))
+panels.append(panel("ExitPanel", 350, "LEAVE THE LEVEL?", "#8FD3FF", ["Your progress in this level is lost."],
+                    [("Yes", "YES", "Yes", "#B03A30"), ("No", "NO", "No", "#2F6FDB")], height=300))
+objects.append(obj("Panels", [rt(), {"type": "Canvas", "fields": {"sortingOrder": 10}}], panels, id=290))
+
+objects.append(obj("GameController", [{"type": "GameControllerMain", "fields": {
+    "LevelCompleteGUI": {"ref": 320}, "LevelLoseGUI": {"ref": 340}, "PauseGUI": {"ref": 310},
+    "ExitGUI": {"ref": 350}, "BGMusic": {"ref": 7, "component": "AudioSource"},
+    "levelFailCLip": "lose", "LevelCompleteClip": "win",
+    "sirenbtnn": {"ref": 210}, "settingpanel": {"ref": 300},
+    "mmicontar": {"ref": 5, "component": "Minimap"}, "ads": {"ref": 8, "component": "AudioSource"},
+    "tmh": {"ref": timers[1], "component": "timerhandler"}, "watchvideodialog": {"ref": 330},
+    "controllss": [{"ref": 230}, {"ref": 240}],
+    "positions": [{"ref": 11 + n} for n in range(10)],
+    "Playerss": [{"ref": 31 + k} for k in range(4)],
+    "ishornpress": False,
+    "sdd": {"ref": 221, "component": "Slider"}}}], id=6))
+
+scene = {"settings": {
+    "about": "Gameplay: the shared district of all ten levels, the four characters, the mission objects, the HUD and the result panels",
+    "skyTop": "#4F86C6", "skyHorizon": "#CFE3F2", "skyGround": "#6E7F62",
+    "fogColor": "#C9DCEB", "fogStart": 260, "fogEnd": 1100},
+    "objects": objects}
+
+
+# ---------------------------------------------------------------------------------------------
+def dump(v, ind=0):
+    sp = '  ' * ind
+    if isinstance(v, dict):
+        flat = json.dumps(v, ensure_ascii=False)
+        if len(flat) + len(sp) <= 116:
+            return flat
+        items = [f'{sp}  {json.dumps(k)}: {dump(x, ind + 1).lstrip()}' for k, x in v.items()]
+        return '{\n' + ',\n'.join(items) + '\n' + sp + '}'
+    if isinstance(v, list):
+        flat = json.dumps(v, ensure_ascii=False)
+        if len(flat) + len(sp) <= 116:
+            return flat
+        items = [sp + '  ' + dump(x, ind + 1).lstrip() for x in v]
+        return '[\n' + ',\n'.join(items) + '\n' + sp + ']'
+    return json.dumps(v, ensure_ascii=False)
+
+
+open(f'{ROOT}/content/scenes/Gameplay.json', 'w').write(dump(scene) + '\n')
+
+finish = {"object": {"id": 1, "name": "FinishMarker", "components": [
+    {"type": "MinimapMarker", "fields": {"icon": "marker", "color": "#40E080", "size": 0.09}}], "children": [
+    {"id": 2, "name": "Ring", "components": [{"type": "MeshRenderer", "fields": {
+        "mesh": "cylinder", "materials": ["#30D07090"], "meshScale": [10, 0.04, 10], "meshOffset": [0, 0.05, 0],
+        "castShadows": False}}]},
+    {"id": 3, "name": "Beam", "components": [{"type": "MeshRenderer", "fields": {
+        "mesh": "cylinder", "materials": ["#50F0A050"], "meshScale": [1.4, 7, 1.4], "meshOffset": [0, 7, 0],
+        "castShadows": False}}]},
+    {"id": 4, "name": "Flag", "transform": {"position": [0, 12.5, 0]}, "components": [{"type": "MeshRenderer",
+        "fields": {"mesh": "box", "materials": ["#2FD07A"], "meshScale": [3, 1.6, 0.15], "meshOffset": [1.5, 0, 0]}}]}
+]}}
+hazard = {"object": {"id": 1, "name": "HazardMarker", "components": [
+    {"type": "MinimapMarker", "fields": {"icon": "marker", "color": "#FF5030", "size": 0.07}}], "children": [
+    {"id": 2, "name": "Spill", "components": [{"type": "MeshRenderer", "fields": {
+        "mesh": "cylinder", "materials": ["#E0402080"], "meshScale": [7, 0.04, 7], "meshOffset": [0, 0.05, 0],
+        "castShadows": False}}]}] + [
+    {"id": 3 + c, "name": "Cone", "transform": {"position": [3.2 * sx, 0, 3.2 * sz]}, "components": [
+        {"type": "MeshRenderer", "fields": {"mesh": "cylinder", "materials": ["#FF7A1A"],
+                                            "meshScale": [0.45, 0.45, 0.45], "meshOffset": [0, 0.45, 0]}}]}
+    for c, (sx, sz) in enumerate([(-1, -1), (1, -1), (-1, 1), (1, 1)])] + [
+    {"id": 8, "name": "Sign", "transform": {"position": [0, 0, 0]}, "components": [{"type": "MeshRenderer", "fields": {
+        "mesh": "box", "materials": ["#F2C230"], "meshScale": [2.2, 1.4, 0.12], "meshOffset": [0, 1.6, 0]}}],
+     "children": [{"id": 9, "name": "Stripe", "components": [{"type": "MeshRenderer", "fields": {
+         "mesh": "box", "materials": ["#1A1A1A"], "meshScale": [1.8, 0.3, 0.14], "meshOffset": [0, 1.6, 0]}}]}]}
+]}}
+open(f'{ROOT}/content/templates/MissionFinishMarker.json', 'w').write(dump(finish) + '\n')
+open(f'{ROOT}/content/templates/MissionHazardMarker.json', 'w').write(dump(hazard) + '\n')
+print("ok", _next[0])
