@@ -173,7 +173,10 @@ for k, (name, body, trim, scale) in enumerate(CHARACTERS):
         {"type": "AudioSource", "fields": {"clip": "crash", "playOnAwake": False}},
         {"type": "PlayerController", "fields": {"Spark": {"ref": rid + 2}}}],
         [jump, spark], id=rid, tag="Player", transform={"scale": scale})
-    players.append(obj(f"Player{k + 1}", None, [car, robot], id=31 + k, transform={"position": pos}))
+    # The enemy robots chase the active "PlayerCar": the root carries the tag too, so they find
+    # the chosen character while its car is still hidden.
+    players.append(obj(f"Player{k + 1}", None, [car, robot], id=31 + k, tag="PlayerCar",
+                       transform={"position": pos}))
 objects.append(obj("Players", None, players, id=30))
 # The form cameras: the robot's orbit camera and the car's chase camera (ShootScript swaps them;
 # both outrank the root-following camera above by depth, which stays as the audio listener).
@@ -200,6 +203,21 @@ objects.append(obj("Music", [{"type": "AudioSource", "fields": {"clip": "music",
                                                                 "playOnAwake": True}}], id=7))
 objects.append(obj("SirenSound", [{"type": "AudioSource", "fields": {"clip": "siren", "loop": True, "volume": 0.6,
                                                                      "mute": True, "playOnAwake": True}}], id=8))
+
+# Level 1's opponents: three enemy robots waiting in the square ahead of the start (ids 600..602)
+# and their car forms (610..612), which take their places while the player is a car.
+ENEMY_SPOTS = [(-6, -20, 160), (0, -16, 180), (6, -20, 200)]
+ENEMY_ROBOTS = [obj(f"EnemyRobot{e + 1}", [
+    {"type": "CharacterController", "fields": {"height": 2.2, "radius": 0.5, "center": [0, 1.1, 0]}},
+    {"type": "PrimitiveModel", "fields": {"kind": "Robot", "bodyColor": "#5A5F6E", "trimColor": "#B02A2A"}},
+    {"type": "Animator", "fields": {"controller": "EnemyRobot"}},
+    {"type": "EnemyAI"}], id=600 + e, tag="Enemy",
+    transform={"position": [x, 0.02, z], "rotation": [0, yaw, 0]}) for e, (x, z, yaw) in enumerate(ENEMY_SPOTS)]
+ENEMY_CARS = [obj(f"EnemyCar{e + 1}", [
+    {"type": "BoxCollider", "fields": {"size": [1.8, 0.7, 4.2], "center": [0, 0.75, 0]}},
+    {"type": "PrimitiveModel", "fields": {"kind": "Car", "bodyColor": "#3A3F4E", "trimColor": "#B02A2A"}}],
+    id=610 + e, active=False, transform={"position": [x, 0.02, z], "rotation": [0, yaw, 0]})
+    for e, (x, z, yaw) in enumerate(ENEMY_SPOTS)]
 
 # Missions: LevelManager 100, mission objects 101..110.
 missions = []
@@ -229,6 +247,8 @@ for n, (lname, start, fin, haz, timed) in enumerate(LEVELS):
                               obj("Dot", [rt((-70, 0), (14, 14)), img("#FF5A3C", False)])],
                              id=tid + 1)], id=tid))
         timers[n + 1] = tid
+    if n == 0:
+        kids += ENEMY_ROBOTS + ENEMY_CARS
     missions.append(obj(f"Mission{n + 1}", None, kids, id=101 + n, active=False))
 objects.append(obj("LevelManager", [{"type": "LevelManager"}], missions, id=100))
 
@@ -354,7 +374,7 @@ objects.append(obj("ShootScript", [{"type": "ShootScript", "fields": {
     "TransformerCamera": {"ref": 810}, "CarCamera": {"ref": 811},
     "CartoTransformerButton": {"ref": 822}, "TransformertoCarButton": {"ref": 821},
     "FadeImage": {"ref": 861},
-    "EnemiesInScene": [], "EnemiesCars": [],
+    "EnemiesInScene": [{"ref": 600 + e} for e in range(3)], "EnemiesCars": [{"ref": 610 + e} for e in range(3)],
     "CharacterControls": {"ref": 840}, "CarControls": {"ref": 850}, "PlayerHUD": {"ref": 820},
     "PlayersTransFormer": [{"ref": r} for r in ROBOT_IDS], "Cars": [{"ref": c} for c in CAR_IDS],
     "CarsJoystick": [{"ref": 856 + k} for k in range(4)]}}], id=SHOOT))
