@@ -48,7 +48,7 @@ const Mapping kMappings[] = {
      axisIndex(GamepadAxis::LeftX), -1, buttonIndex(GamepadButton::DPadRight), buttonIndex(GamepadButton::DPadLeft)},
     {"Vertical", {KeyCode::DownArrow, KeyCode::S}, {KeyCode::UpArrow, KeyCode::W},
      axisIndex(GamepadAxis::LeftY), -1, buttonIndex(GamepadButton::DPadUp), buttonIndex(GamepadButton::DPadDown)},
-    {"Jump", {kNone, kNone}, {KeyCode::Space, kNone}, -1, -1, buttonIndex(GamepadButton::South), -1},
+    {"Jump", {kNone, kNone}, {KeyCode::Space, KeyCode::J}, -1, -1, buttonIndex(GamepadButton::South), -1},
     {"Throttle", {KeyCode::Q, kNone}, {KeyCode::E, kNone}, axisIndex(GamepadAxis::RightTrigger),
      axisIndex(GamepadAxis::LeftTrigger), -1, -1},
     {"Fire1", {kNone, kNone}, {KeyCode::LeftControl, kNone}, -1, -1, buttonIndex(GamepadButton::West), -1},

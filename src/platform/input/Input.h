@@ -15,7 +15,7 @@
 // otherwise the name falls back to its keyboard and gamepad mapping:
 //   Horizontal  left/right arrows, A/D, gamepad left stick x, d-pad left/right
 //   Vertical    down/up arrows, S/W, gamepad left stick y (up positive), d-pad down/up
-//   Jump        Space, gamepad south button
+//   Jump        Space, J, gamepad south button
 //   Throttle    Q (reverse) / E (forward), gamepad right trigger minus left trigger
 //   Fire1       left Ctrl, gamepad west button
 //   Submit      Return, keypad Enter, gamepad south button;  Cancel: Escape, gamepad east button
