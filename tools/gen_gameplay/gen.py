@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-# Generates content/scenes/Gameplay.json and the Mission* templates.
+# Generates content/scenes/Gameplay.json and the Mission* templates: python3 tools/gen_gameplay/gen.py [REPO]
 import json, math, sys
 
-ROOT = sys.argv[1] if len(sys.argv) > 1 else '/work/main'
+import os
+ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..')
 _next = [1000]
 
 
