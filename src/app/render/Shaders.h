@@ -95,7 +95,7 @@ void main() {
   float sun = ndl;
   if (uShadowOn > 0.5 && ndl > 0.0) sun *= mix(1.0, sunVisibility(), uShadowStrength);
   vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) + uSunColor * sun;
-  vec3 spec = uSunColor * shine(max(dot(n, normalize(uSunDir + v)), 0.0)) * 0.2 * sun;
+  vec3 specular = uSunColor * shine(max(dot(n, normalize(uSunDir + v)), 0.0)) * 0.2 * sun;
   for (int i = 0; i < uPointCount; ++i) {
     vec3 d = uPointPos[i].xyz - vWorld;
     float dist = length(d);
@@ -104,9 +104,9 @@ void main() {
     a *= a;
     float nl = max(dot(n, l), 0.0);
     light += uPointColor[i] * nl * a;
-    spec += uPointColor[i] * shine(max(dot(n, normalize(l + v)), 0.0)) * 0.2 * nl * a;
+    specular += uPointColor[i] * shine(max(dot(n, normalize(l + v)), 0.0)) * 0.2 * nl * a;
   }
-  vec3 c = base * light + spec + vEmission;
+  vec3 c = base * light + specular + vEmission;
   if (uFog.z > 0.5) {
     float f = clamp((length(uCameraPos - vWorld) - uFog.x) * uFog.y, 0.0, 1.0);
     c = mix(c, uFogColor, f);

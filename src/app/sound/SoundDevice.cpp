@@ -93,8 +93,8 @@ bool SoundDevice::open(const SoundSettings& settings) {
     goSilent(what + ": " + alcErrorText(nullptr));
     return false;
   }
-  const ALCchar* spec = alcGetString(device_, ALC_DEVICE_SPECIFIER);
-  const std::string deviceText = spec ? spec : "default output";
+  const ALCchar* specifier = alcGetString(device_, ALC_DEVICE_SPECIFIER);
+  const std::string deviceText = specifier ? specifier : "default output";
   if (!createContext(nullptr, deviceText)) return false;
   Log::info("Sound device: {}", deviceText);
   return true;
