@@ -1,6 +1,7 @@
 #include "game/player/BikeTrigger.h"
 
 #include "game/flow/LevelSelectionManager.h"
+#include "game/player/VehicleEntry.h"
 #include "game/state/SavedKeys.h"
 #include "game/state/Tags.h"
 #include "platform/kit/Minimap.h"
@@ -30,32 +31,7 @@ SHIFT_REGISTER(BikeTrigger) {
   r.method<&BikeTrigger::onBikeridebuttonclick>("onBikeridebuttonclick");
 }
 
-namespace {
-
-// The chosen player, read anew at every use: the store is the one truth.
-int selected() { return platform::Engine::current().store().getInt(keys::SelectedPlayer); }
-
-platform::Rigidbody& bodyOf(const platform::SceneObject& o) {
-  return platform::Ref<platform::Rigidbody>(o.getComponent<platform::Rigidbody>()).get();
-}
-
-// The motorcycle's solid box, not its trigger volume: switching the volume off instead would
-// leave the parked prop colliding.
-platform::BoxCollider& solidBoxOf(const platform::SceneObject& o) {
-  platform::BoxCollider* found = nullptr;
-  for (platform::BoxCollider* b : o.getComponents<platform::BoxCollider>())
-    if (!b->isTrigger) {
-      found = b;
-      break;
-    }
-  return platform::Ref<platform::BoxCollider>(found).get();
-}
-
-platform::SceneObject& missionStage(const platform::List<platform::Ref<platform::SceneObject>>& roots, int child) {
-  return roots.at(LevelSelectionManager::levelnumber - 1)->transform().getChild(child).object();
-}
-
-}  // namespace
+using namespace vehicle_entry;
 
 void BikeTrigger::Start() {
   bodyOf(object()).setKinematic(true);
