@@ -1,112 +1,27 @@
 #!/usr/bin/env python3
 # Generates content/scenes/Gameplay.json and the Mission* templates: python3 tools/gen_gameplay/gen.py [REPO]
-import json, math, sys
+import importlib
+import json, math, os, sys
 
-import os
-ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..')
-_next = [1000]
-
-
-def nid():
-    _next[0] += 1
-    return _next[0]
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from common import *  # noqa: E402,F401,F403
 
 
-def rt(pos=(0, 0), size=(100, 40), amin=None, amax=None, pivot=None):
-    f = {"anchoredPosition": list(pos), "sizeDelta": list(size)}
-    if amin is not None:
-        f["anchorMin"] = list(amin)
-    if amax is not None:
-        f["anchorMax"] = list(amax)
-    if pivot is not None:
-        f["pivot"] = list(pivot)
-    return {"type": "RectTransform", "fields": f}
 
 
-def img(color, raycast=True):
-    f = {"color": color}
-    if not raycast:
-        f["raycastTarget"] = False
-    return {"type": "Image", "fields": f}
+def build_mission(lv):
+    try:
+        module = importlib.import_module(f"level{lv.n}")
+    except ModuleNotFoundError as e:
+        if e.name != f"level{lv.n}":
+            raise
+        return [lv.finish_zone(), lv.hazard_zone()]
+    return module.mission(lv)
 
 
-def txt(text, size=22, color="#FFFFFF", align="MiddleCenter"):
-    return {"type": "Text", "fields": {"text": text, "fontSize": size, "color": color, "alignment": align,
-                                        "raycastTarget": False}}
-
-
-def obj(name, comps=None, children=None, id=None, active=True, transform=None, tag=None):
-    o = {"id": id if id is not None else nid(), "name": name}
-    if tag:
-        o["tag"] = tag
-    if not active:
-        o["active"] = False
-    if transform:
-        o["transform"] = transform
-    if comps:
-        o["components"] = comps
-    if children:
-        o["children"] = children
-    return o
-
-
-def label(name, text, pos=(0, 0), size=(200, 40), fsize=22, color="#FFFFFF", align="MiddleCenter"):
-    return obj(name, [rt(pos, size), txt(text, fsize, color, align)])
-
-
-def button(name, text, method, arg=None, pos=(0, 0), size=(200, 56), color="#2F6FDB", fsize=22, amin=None,
-           amax=None, pivot=None, textColor="#FFFFFF", children=None, id=None, target=6, active=True):
-    b = {"target": target, "method": method}
-    if arg is not None:
-        b["arg"] = arg
-    kids = list(children or [])
-    kids.append(label("Label", text, (0, 0), size, fsize, textColor))
-    return obj(name, [rt(pos, size, amin, amax, pivot), img(color), {"type": "Button", "fields": {"onClick": [b]}}],
-               kids, id=id, active=active)
-
-
-FULL = dict(amin=(0, 0), amax=(1, 1))
-
-
-def panel(name, id, title, titleColor, lines, buttons, cardColor="#0E1626F0", height=360):
-    kids = [label("Title", title, (0, height / 2 - 52), (520, 56), 38, titleColor)]
-    y = height / 2 - 110
-    for l in lines:
-        kids.append(label("Text", l, (0, y), (500, 36), 22, "#D6E2F5"))
-        y -= 36
-    n = len(buttons)
-    w = 170 if n >= 3 else 210
-    gap = 18
-    x0 = -(n * w + (n - 1) * gap) / 2 + w / 2
-    for k, (bname, btext, method, color) in enumerate(buttons):
-        kids.append(button(bname, btext, method, pos=(x0 + k * (w + gap), -height / 2 + 56), size=(w, 60),
-                           color=color))
-    card = obj("Card", [rt((0, 0), (560, height)), img(cardColor)],
-               [obj("Accent", [rt((0, height / 2 - 3), (560, 6)), img(titleColor, False)])] + kids)
-    return obj(name, [rt((0, 0), (0, 0), **FULL), img("#05080FA8")], [card], id=id, active=False)
-
-
-# ---------------------------------------------------------------------------------------------
-# Levels: start (x, z, yaw), finish (x, z), hazard (x, z), timed.
-LEVELS = [
-    ("Robot patrol", (0, -40, 0), (120, 40), (-28, -40), True),
-    ("Armed pursuit", (-120, 40, 90), (-120, 200), (-146, 40), False),
-    ("Ambulance run", (-120, -80, -90), (160, 62), (-120, -106), True),
-    ("Motorbike courier", (200, -120, 90), (640, -120), (200, -148), False),
-    ("Street brawl", (-40, -40, 45), (-120, -120), (-40, -68), False),
-    ("Blue car", (40, 120, 0), (40, 280), (66, 120), False),
-    ("Rush hour", (-200, 120, 90), (160, 62), (-200, 94), True),
-    ("Glass district", (-200, -200, 0), (160, 62), (-226, -200), False),
-    ("Shift war", (120, -200, 0), (120, -40), (146, -200), False),
-    ("Last call", (600, -120, -90), (160, 62), (600, -96), True),
-]
-
-CHARACTERS = [
-    ("Robot Blaze", "#E0632A", "#2A2F3A", [1, 1, 1]),
-    ("Robot Tank", "#2F6FDB", "#1E2430", [1.18, 1.04, 1.18]),
-    ("Robot Volt", "#3DBA5A", "#26302A", [0.9, 1.12, 0.9]),
-    ("Robot Nova", "#8E4FD8", "#2B2438", [1.06, 0.92, 1.06]),
-]
+# The levels first: what they build decides parts of the shared objects (opponents, car parts, HUD).
+levels = [Level(n + 1, *row) for n, row in enumerate(LEVELS)]
+mission_kids = {lv.n: build_mission(lv) for lv in levels}
 
 objects = []
 objects.append(obj("Sun", [{"type": "Light", "fields": {"type": "Directional", "color": "#FFF4E0", "intensity": 1.15,
@@ -132,9 +47,6 @@ objects.append(obj("Minimap", [{"type": "Minimap", "fields": {
 # light the siren button lights, child 1 the gun muzzle), child 1 the fighting robot (its child 0
 # the jump effect). Ids per character k: car 400+40k, muzzle +2, robot +10, jump effect +11,
 # spark +12; siren mounts 41..44, siren lights 51..54 (blue halves 61..64).
-SHOOT = 830
-CAR_IDS = [400 + 40 * k for k in range(4)]
-ROBOT_IDS = [410 + 40 * k for k in range(4)]
 players = []
 for k, (name, body, trim, scale) in enumerate(CHARACTERS):
     sx, sz, _ = LEVELS[0][1]
@@ -159,7 +71,8 @@ for k, (name, body, trim, scale) in enumerate(CHARACTERS):
         {"type": "BoxCollider", "fields": {"size": [1.8, 0.7, 4.2], "center": [0, 0.75, 0]}},
         {"type": "CarController", "fields": {"topSpeed": 110, "engineTorque": 420}},
         {"type": "CarInputStage"},
-        {"type": "PrimitiveModel", "fields": {"kind": "Car", "bodyColor": body, "trimColor": trim}}],
+        {"type": "PrimitiveModel", "fields": {"kind": "Car", "bodyColor": body, "trimColor": trim}}]
+        + [c for lv in levels for c in lv.car_components],
         [light, muzzle, mount], id=cid, tag="PlayerCar", active=False)
     jump = obj("JumpEffect", [{"type": "MeshRenderer", "fields": {
         "mesh": "cylinder", "materials": ["#FFB03080"], "meshScale": [1.8, 0.05, 1.8], "meshOffset": [0, 0.05, 0],
@@ -205,38 +118,14 @@ objects.append(obj("Music", [{"type": "AudioSource", "fields": {"clip": "music",
 objects.append(obj("SirenSound", [{"type": "AudioSource", "fields": {"clip": "siren", "loop": True, "volume": 0.6,
                                                                      "mute": True, "playOnAwake": True}}], id=8))
 
-# Level 1's opponents: three enemy robots waiting in the square ahead of the start (ids 600..602)
-# and their car forms (610..612), which take their places while the player is a car.
-ENEMY_SPOTS = [(-6, -20, 160), (0, -16, 180), (6, -20, 200)]
-ENEMY_ROBOTS = [obj(f"EnemyRobot{e + 1}", [
-    {"type": "CharacterController", "fields": {"height": 2.2, "radius": 0.5, "center": [0, 1.1, 0]}},
-    {"type": "PrimitiveModel", "fields": {"kind": "Robot", "bodyColor": "#5A5F6E", "trimColor": "#B02A2A"}},
-    {"type": "Animator", "fields": {"controller": "EnemyRobot"}},
-    {"type": "EnemyAI"}], id=600 + e, tag="Enemy",
-    transform={"position": [x, 0.02, z], "rotation": [0, yaw, 0]}) for e, (x, z, yaw) in enumerate(ENEMY_SPOTS)]
-ENEMY_CARS = [obj(f"EnemyCar{e + 1}", [
-    {"type": "BoxCollider", "fields": {"size": [1.8, 0.7, 4.2], "center": [0, 0.75, 0]}},
-    {"type": "PrimitiveModel", "fields": {"kind": "Car", "bodyColor": "#3A3F4E", "trimColor": "#B02A2A"}}],
-    id=610 + e, active=False, transform={"position": [x, 0.02, z], "rotation": [0, yaw, 0]})
-    for e, (x, z, yaw) in enumerate(ENEMY_SPOTS)]
-
-# Missions: LevelManager 100, mission objects 101..110.
+# Missions: LevelManager 100, mission objects 101..110. A level module (levelN.py) builds what
+# its mission holds; the others keep the placeholder finish and hazard zones.
 missions = []
 timers = {}
-for n, (lname, start, fin, haz, timed) in enumerate(LEVELS):
-    kids = [
-        obj("Finish", [
-            {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [10, 4, 10], "center": [0, 2, 0]}},
-            {"type": "MissionZone", "fields": {"onEnter": {"target": 6, "method": "Wait2"}}}],
-            [{"template": "MissionFinishMarker", "id": nid(), "name": "Marker"}],
-            transform={"position": [fin[0], 0.02, fin[1]]}),
-        obj("Hazard", [
-            {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [7, 3, 7], "center": [0, 1.5, 0]}},
-            {"type": "MissionZone", "fields": {"onEnter": {"target": 6, "method": "Wait"}}}],
-            [{"template": "MissionHazardMarker", "id": nid(), "name": "Marker"}],
-            transform={"position": [haz[0], 0.02, haz[1]]}),
-    ]
-    if timed:
+for lv in levels:
+    n = lv.n - 1
+    kids = mission_kids[lv.n]
+    if lv.timed:
         tid = 700 + n * 10
         labelId = tid + 2
         kids.append(obj("Timer", [rt(), {"type": "Canvas", "fields": {"sortingOrder": 1}},
@@ -247,10 +136,9 @@ for n, (lname, start, fin, haz, timed) in enumerate(LEVELS):
                              [obj("Time", [rt((14, 0), (150, 56)), txt("06:00", 36, "#FFE08A")], id=labelId),
                               obj("Dot", [rt((-70, 0), (14, 14)), img("#FF5A3C", False)])],
                              id=tid + 1)], id=tid))
-        timers[n + 1] = tid
-    if n == 0:
-        kids += ENEMY_ROBOTS + ENEMY_CARS
-    missions.append(obj(f"Mission{n + 1}", None, kids, id=101 + n, active=False))
+        timers[lv.n] = tid
+    missions.append(obj(f"Mission{lv.n}", None, kids, id=101 + n, active=False))
+    objects.extend(lv.top)
 objects.append(obj("LevelManager", [{"type": "LevelManager"}], missions, id=100))
 
 # ---------------------------------------------------------------------------------------------
@@ -308,6 +196,7 @@ hud.append(obj("SteeringButtons", [rt((28, 28), (290, 130), (0, 0), (0, 0), (0, 
         "onPress": [{"target": CC, "method": "btndown", "arg": 1}], "onRelease": [{"target": CC, "method": "btnup"}]}}],
         [label("Arrow", "»", (0, 12), (130, 70), 64), label("Text", "RIGHT", (0, -40), (130, 30), 18, "#A8C4E8")]),
 ], id=240, active=False))
+hud += [h for lv in levels for h in lv.hud]
 objects.append(obj("HUD", [rt(), {"type": "Canvas", "fields": {"sortingOrder": 0}}], hud, id=200))
 
 # ---------------------------------------------------------------------------------------------
@@ -375,7 +264,8 @@ objects.append(obj("ShootScript", [{"type": "ShootScript", "fields": {
     "TransformerCamera": {"ref": 810}, "CarCamera": {"ref": 811},
     "CartoTransformerButton": {"ref": 822}, "TransformertoCarButton": {"ref": 821},
     "FadeImage": {"ref": 861},
-    "EnemiesInScene": [{"ref": 600 + e} for e in range(3)], "EnemiesCars": [{"ref": 610 + e} for e in range(3)],
+    "EnemiesInScene": [{"ref": r} for lv in levels for r, _ in lv.opponents],
+    "EnemiesCars": [{"ref": c} for lv in levels for _, c in lv.opponents],
     "CharacterControls": {"ref": 840}, "CarControls": {"ref": 850}, "PlayerHUD": {"ref": 820},
     "PlayersTransFormer": [{"ref": r} for r in ROBOT_IDS], "Cars": [{"ref": c} for c in CAR_IDS],
     "CarsJoystick": [{"ref": 856 + k} for k in range(4)]}}], id=SHOOT))
@@ -432,24 +322,6 @@ scene = {"settings": {
     "objects": objects}
 
 
-# ---------------------------------------------------------------------------------------------
-def dump(v, ind=0):
-    sp = '  ' * ind
-    if isinstance(v, dict):
-        flat = json.dumps(v, ensure_ascii=False)
-        if len(flat) + len(sp) <= 116:
-            return flat
-        items = [f'{sp}  {json.dumps(k)}: {dump(x, ind + 1).lstrip()}' for k, x in v.items()]
-        return '{\n' + ',\n'.join(items) + '\n' + sp + '}'
-    if isinstance(v, list):
-        flat = json.dumps(v, ensure_ascii=False)
-        if len(flat) + len(sp) <= 116:
-            return flat
-        items = [sp + '  ' + dump(x, ind + 1).lstrip() for x in v]
-        return '[\n' + ',\n'.join(items) + '\n' + sp + ']'
-    return json.dumps(v, ensure_ascii=False)
-
-
 open(f'{ROOT}/content/scenes/Gameplay.json', 'w').write(dump(scene) + '\n')
 
 finish = {"object": {"id": 1, "name": "FinishMarker", "components": [
@@ -479,4 +351,4 @@ hazard = {"object": {"id": 1, "name": "HazardMarker", "components": [
 ]}}
 open(f'{ROOT}/content/templates/MissionFinishMarker.json', 'w').write(dump(finish) + '\n')
 open(f'{ROOT}/content/templates/MissionHazardMarker.json', 'w').write(dump(hazard) + '\n')
-print("ok", _next[0])
+print("ok")

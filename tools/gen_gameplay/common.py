@@ -1,0 +1,174 @@
+# Shared pieces of the gameplay scene generator: object builders, the level table, the ids the
+# level modules may point at, and the JSON writer.
+import json, math, os, sys
+
+ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..')
+_next = [1000]
+
+
+def nid():
+    _next[0] += 1
+    return _next[0]
+
+
+def rt(pos=(0, 0), size=(100, 40), amin=None, amax=None, pivot=None):
+    f = {"anchoredPosition": list(pos), "sizeDelta": list(size)}
+    if amin is not None:
+        f["anchorMin"] = list(amin)
+    if amax is not None:
+        f["anchorMax"] = list(amax)
+    if pivot is not None:
+        f["pivot"] = list(pivot)
+    return {"type": "RectTransform", "fields": f}
+
+
+def img(color, raycast=True):
+    f = {"color": color}
+    if not raycast:
+        f["raycastTarget"] = False
+    return {"type": "Image", "fields": f}
+
+
+def txt(text, size=22, color="#FFFFFF", align="MiddleCenter"):
+    return {"type": "Text", "fields": {"text": text, "fontSize": size, "color": color, "alignment": align,
+                                        "raycastTarget": False}}
+
+
+def obj(name, comps=None, children=None, id=None, active=True, transform=None, tag=None):
+    o = {"id": id if id is not None else nid(), "name": name}
+    if tag:
+        o["tag"] = tag
+    if not active:
+        o["active"] = False
+    if transform:
+        o["transform"] = transform
+    if comps:
+        o["components"] = comps
+    if children:
+        o["children"] = children
+    return o
+
+
+def label(name, text, pos=(0, 0), size=(200, 40), fsize=22, color="#FFFFFF", align="MiddleCenter"):
+    return obj(name, [rt(pos, size), txt(text, fsize, color, align)])
+
+
+def button(name, text, method, arg=None, pos=(0, 0), size=(200, 56), color="#2F6FDB", fsize=22, amin=None,
+           amax=None, pivot=None, textColor="#FFFFFF", children=None, id=None, target=6, active=True):
+    b = {"target": target, "method": method}
+    if arg is not None:
+        b["arg"] = arg
+    kids = list(children or [])
+    kids.append(label("Label", text, (0, 0), size, fsize, textColor))
+    return obj(name, [rt(pos, size, amin, amax, pivot), img(color), {"type": "Button", "fields": {"onClick": [b]}}],
+               kids, id=id, active=active)
+
+
+FULL = dict(amin=(0, 0), amax=(1, 1))
+
+
+def panel(name, id, title, titleColor, lines, buttons, cardColor="#0E1626F0", height=360):
+    kids = [label("Title", title, (0, height / 2 - 52), (520, 56), 38, titleColor)]
+    y = height / 2 - 110
+    for l in lines:
+        kids.append(label("Text", l, (0, y), (500, 36), 22, "#D6E2F5"))
+        y -= 36
+    n = len(buttons)
+    w = 170 if n >= 3 else 210
+    gap = 18
+    x0 = -(n * w + (n - 1) * gap) / 2 + w / 2
+    for k, (bname, btext, method, color) in enumerate(buttons):
+        kids.append(button(bname, btext, method, pos=(x0 + k * (w + gap), -height / 2 + 56), size=(w, 60),
+                           color=color))
+    card = obj("Card", [rt((0, 0), (560, height)), img(cardColor)],
+               [obj("Accent", [rt((0, height / 2 - 3), (560, 6)), img(titleColor, False)])] + kids)
+    return obj(name, [rt((0, 0), (0, 0), **FULL), img("#05080FA8")], [card], id=id, active=False)
+
+
+
+# ---------------------------------------------------------------------------------------------
+# Levels: start (x, z, yaw), finish (x, z), hazard (x, z), timed.
+LEVELS = [
+    ("Robot patrol", (0, -40, 0), (120, 40), (-28, -40), True),
+    ("Armed pursuit", (-120, 40, 90), (-120, 200), (-146, 40), False),
+    ("Ambulance run", (-120, -80, -90), (160, 62), (-120, -106), True),
+    ("Motorbike courier", (200, -120, 90), (640, -120), (200, -148), False),
+    ("Street brawl", (-40, -40, 45), (-120, -120), (-40, -68), False),
+    ("Blue car", (40, 120, 0), (40, 280), (66, 120), False),
+    ("Rush hour", (-200, 120, 90), (160, 62), (-200, 94), True),
+    ("Glass district", (-200, -200, 0), (160, 62), (-226, -200), False),
+    ("Shift war", (120, -200, 0), (120, -40), (146, -200), False),
+    ("Last call", (600, -120, -90), (160, 62), (600, -96), True),
+]
+
+CHARACTERS = [
+    ("Robot Blaze", "#E0632A", "#2A2F3A", [1, 1, 1]),
+    ("Robot Tank", "#2F6FDB", "#1E2430", [1.18, 1.04, 1.18]),
+    ("Robot Volt", "#3DBA5A", "#26302A", [0.9, 1.12, 0.9]),
+    ("Robot Nova", "#8E4FD8", "#2B2438", [1.06, 0.92, 1.06]),
+]
+
+# ---------------------------------------------------------------------------------------------
+def dump(v, ind=0):
+    sp = '  ' * ind
+    if isinstance(v, dict):
+        flat = json.dumps(v, ensure_ascii=False)
+        if len(flat) + len(sp) <= 116:
+            return flat
+        items = [f'{sp}  {json.dumps(k)}: {dump(x, ind + 1).lstrip()}' for k, x in v.items()]
+        return '{\n' + ',\n'.join(items) + '\n' + sp + '}'
+    if isinstance(v, list):
+        flat = json.dumps(v, ensure_ascii=False)
+        if len(flat) + len(sp) <= 116:
+            return flat
+        items = [sp + '  ' + dump(x, ind + 1).lstrip() for x in v]
+        return '[\n' + ',\n'.join(items) + '\n' + sp + ']'
+    return json.dumps(v, ensure_ascii=False)
+
+
+# ---------------------------------------------------------------------------------------------
+# Ids of the shared objects a level's content may point at.
+GAME_CONTROLLER = 6          # GameControllerMain (Wait, Wait2, LevelComplete ...)
+MINIMAP = 5
+PLAYER_ROOTS = [31 + k for k in range(4)]
+CAR_IDS = [400 + 40 * k for k in range(4)]      # each character's car form (child 0 of its root)
+ROBOT_IDS = [410 + 40 * k for k in range(4)]    # each character's robot form (child 1 of its root)
+SHOOT = 830                  # ShootScript
+CC = 851                     # carcontrller (the steering, pedal and gear handlers)
+HUD = 200
+POWER_SLIDER = 221           # the HUD's power bar (GameControllerMain.sdd)
+
+
+class Level:
+    """What one level module builds under its mission object, and what it hands back to the scene.
+
+    A module tools/gen_gameplay/levelN.py defines mission(level) and returns the mission object's
+    children; without a module the level gets the placeholder finish and hazard zones. Ids come
+    from level.nid(), a range of the level's own, so one level's edits never shift another's ids.
+    """
+
+    def __init__(self, n, name, start, finish, hazard, timed):
+        self.n, self.name, self.start, self.finish, self.hazard, self.timed = n, name, start, finish, hazard, timed
+        self._next = 10000 * n
+        self.opponents = []          # (enemy robot id, enemy car id): swapped by ShootScript on transformation
+        self.top = []                # extra top-level scene objects (kept active; mind what they do when idle)
+        self.hud = []                # extra children of the HUD canvas
+        self.car_components = []     # components added to every player car form
+
+    def nid(self):
+        self._next += 1
+        return self._next
+
+    def zone(self, name, pos, method, template, size=(10, 4, 10), id=None):
+        """A trigger box on the ground that calls GameControllerMain.<method> when the player enters it."""
+        return obj(name, [
+            {"type": "BoxCollider", "fields": {"isTrigger": True, "size": list(size), "center": [0, size[1] / 2, 0]}},
+            {"type": "MissionZone", "fields": {"onEnter": {"target": GAME_CONTROLLER, "method": method}}}],
+            [{"template": template, "id": self.nid(), "name": "Marker"}],
+            id=id if id is not None else self.nid(), transform={"position": [pos[0], 0.02, pos[1]]})
+
+    def finish_zone(self, pos=None, name="Finish", **kw):
+        return self.zone(name, pos or self.finish, "Wait2", "MissionFinishMarker", **kw)
+
+    def hazard_zone(self, pos=None, name="Hazard", **kw):
+        return self.zone(name, pos or self.hazard, "Wait", "MissionHazardMarker", size=(7, 3, 7), **kw)
