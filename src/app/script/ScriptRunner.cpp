@@ -531,6 +531,17 @@ bool ScriptRunner::execute(const Line& line) {
     if (!host_.screenshot(arg(1), error)) return fail(line, fmt::format("screenshot {}: {}", arg(1), error));
     return true;
   }
+  if (cmd == "print") {
+    // For writing scripts: where the target stands and which way it faces, on standard output.
+    if (!need(2, "print T")) return false;
+    SceneObject* o = nullptr;
+    if (!resolveTarget(line, arg(1), o)) return false;
+    Vec3 p = o->transform().position();
+    Vec3 e = o->transform().eulerAngles();
+    fmt::print("{}:{}: {} at ({:.2f}, {:.2f}, {:.2f}) heading {:.1f} active {}\n", file_, line.number, arg(1), p.x,
+               p.y, p.z, e.y, o->activeInHierarchy());
+    return true;
+  }
   if (cmd == "expect") return expect(line);
   return fail(line, fmt::format("unknown command {}", cmd));
 }
@@ -585,6 +596,19 @@ bool ScriptRunner::expect(const Line& line) {
     SceneObject* o = nullptr;
     if (!resolveTarget(line, arg(2), o)) return false;
     return boolean(fmt::format("active {}", arg(2)), o->activeInHierarchy(), 3);
+  }
+  if (what == "near") {
+    // expect near T X Z R: the target stands within R of (X, Z) on the ground plane.
+    SceneObject* o = nullptr;
+    if (!resolveTarget(line, arg(2), o)) return false;
+    double x = 0, z = 0, r = 0;
+    if (!parseNumber(arg(3), x) || !parseNumber(arg(4), z) || !parseNumber(arg(5), r))
+      return fail(line, "usage: expect near T X Z R");
+    Vec3 p = o->transform().position();
+    double d = std::hypot(p.x - x, p.z - z);
+    if (d <= r) return true;
+    return fail(line, fmt::format("expected {} within {} of ({}, {}) got ({:.2f}, {:.2f}), {:.2f} away", arg(2), arg(5),
+                                  arg(3), arg(4), p.x, p.z, d));
   }
   if (what == "text") {
     SceneObject* o = nullptr;
