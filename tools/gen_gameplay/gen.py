@@ -22,6 +22,10 @@ def build_mission(lv):
 # The levels first: what they build decides parts of the shared objects (opponents, car parts, HUD).
 levels = [Level(n + 1, *row) for n, row in enumerate(LEVELS)]
 mission_kids = {lv.n: build_mission(lv) for lv in levels}
+# What all levels share on the streets: a Level 0 whose top objects and car parts join the scene.
+streets = Level(0, "Streets", None, None, None, False)
+importlib.import_module("streets").build(streets)
+levels_and_streets = levels + [streets]
 
 objects = []
 objects.append(obj("Sun", [{"type": "Light", "fields": {"type": "Directional", "color": "#FFF4E0", "intensity": 1.15,
@@ -72,7 +76,7 @@ for k, (name, body, trim, scale) in enumerate(CHARACTERS):
         {"type": "CarController", "fields": {"topSpeed": 110, "engineTorque": 420}},
         {"type": "CarInputStage"},
         {"type": "PrimitiveModel", "fields": {"kind": "Car", "bodyColor": body, "trimColor": trim}}]
-        + [c for lv in levels for c in lv.car_components],
+        + [c for lv in levels_and_streets for c in lv.car_components],
         [light, muzzle, mount], id=cid, tag="PlayerCar", active=False)
     jump = obj("JumpEffect", [{"type": "MeshRenderer", "fields": {
         "mesh": "cylinder", "materials": ["#FFB03080"], "meshScale": [1.8, 0.05, 1.8], "meshOffset": [0, 0.05, 0],
@@ -138,6 +142,7 @@ for lv in levels:
                              id=tid + 1)], id=tid))
         timers[lv.n] = tid
     missions.append(obj(f"Mission{lv.n}", None, kids, id=101 + n, active=False))
+for lv in levels_and_streets:
     objects.extend(lv.top)
 objects.append(obj("LevelManager", [{"type": "LevelManager"}], missions, id=100))
 
@@ -196,7 +201,7 @@ hud.append(obj("SteeringButtons", [rt((28, 28), (290, 130), (0, 0), (0, 0), (0, 
         "onPress": [{"target": CC, "method": "btndown", "arg": 1}], "onRelease": [{"target": CC, "method": "btnup"}]}}],
         [label("Arrow", "»", (0, 12), (130, 70), 64), label("Text", "RIGHT", (0, -40), (130, 30), 18, "#A8C4E8")]),
 ], id=240, active=False))
-hud += [h for lv in levels for h in lv.hud]
+hud += [h for lv in levels_and_streets for h in lv.hud]
 objects.append(obj("HUD", [rt(), {"type": "Canvas", "fields": {"sortingOrder": 0}}], hud, id=200))
 
 # ---------------------------------------------------------------------------------------------
