@@ -149,7 +149,7 @@ class Level:
 
     def __init__(self, n, name, start, finish, hazard, timed):
         self.n, self.name, self.start, self.finish, self.hazard, self.timed = n, name, start, finish, hazard, timed
-        self._next = 10000 * n
+        self._next = 10000 * n if n else 200000  # level 0: the shared street content
         self.opponents = []          # (enemy robot id, enemy car id): swapped by ShootScript on transformation
         self.top = []                # extra top-level scene objects (kept active; mind what they do when idle)
         self.hud = []                # extra children of the HUD canvas
