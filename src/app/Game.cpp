@@ -14,9 +14,11 @@
 #include "platform/anim/AnimationLibrary.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/content/ContentSource.h"
+#include "platform/input/Screen.h"
 #include "platform/render/Mesh.h"
 #include "platform/services/Advertising.h"
 #include "platform/services/Application.h"
+#include "platform/services/Display.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/reflect/ClassInfo.h"
@@ -132,6 +134,17 @@ int runGame(const Options& options) {
     }
     Log::info("No picture can be drawn here; screenshots will fail.");
   }
+  // The game's fullscreen setting reaches the window through the display hook; headless runs
+  // have no window to switch, so there the wish is only kept.
+  if (show.window && !show.window->offscreen())
+    Display::install({[&show](bool on) {
+                        show.window->setFullscreen(on);
+                        Screen::setSize(show.window->width(), show.window->height());
+                        return show.window->fullscreen();
+                      },
+                      [&show] { return show.window->fullscreen(); }});
+  // The command line is this run's choice: it outranks the saved setting.
+  if (options.fullscreen) Display::setFullscreen(true);
   SoundSettings soundSettings;
   soundSettings.headless = options.headless;
   show.sound.open(soundSettings);
@@ -168,6 +181,7 @@ int runGame(const Options& options) {
       Log::info("Wrote {}", options.screenshot);
     }
   }
+  Display::uninstall();
   show.sound.close();
   engine.scenes().setActiveScene(nullptr);
   store->close();

@@ -6,6 +6,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/Engine.h"
+#include "platform/services/Display.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Slider.h"
@@ -53,11 +54,20 @@ float fractionOf(int percent) { return static_cast<float>(percent) / OptionsPane
 void OptionsPanel::Start() {
   musicVolume = clampPercent(store().getInt(kMusicKey, kFullVolume));
   effectsVolume = clampPercent(store().getInt(kEffectsKey, kFullVolume));
-  fullscreen = store().getInt(kFullscreenKey) != 0;
+  const bool saved = store().getInt(kFullscreenKey) != 0;
+  // Only the first choice of the process comes from the store: after that the window may have
+  // been switched by F11 in another scene, and the window is what the player sees.
+  fullscreen = platform::Display::requests() == 0 ? platform::Display::setFullscreen(saved)
+                                                  : platform::Display::fullscreen();
+  if (fullscreen != saved) store().setInt(kFullscreenKey, fullscreen ? 1 : 0);
   apply();
   musicSlider->setValueWithoutNotify(fractionOf(musicVolume));
   effectsSlider->setValueWithoutNotify(fractionOf(effectsVolume));
   fullscreenToggle->setIsOnWithoutNotify(fullscreen);
+}
+
+void OptionsPanel::Update() {
+  if (platform::Display::fullscreen() != fullscreen) showFullscreen(platform::Display::fullscreen());
 }
 
 void OptionsPanel::Open() { panel->setActive(true); }
@@ -76,9 +86,13 @@ void OptionsPanel::SetEffects(float value) {
   apply();
 }
 
-void OptionsPanel::SetFullscreen(bool on) {
+void OptionsPanel::SetFullscreen(bool on) { showFullscreen(platform::Display::setFullscreen(on)); }
+
+void OptionsPanel::showFullscreen(bool on) {
   fullscreen = on;
   store().setInt(kFullscreenKey, on ? 1 : 0);
+  // A refused switch puts the toggle back, so it never shows a state the window is not in.
+  fullscreenToggle->setIsOnWithoutNotify(on);
 }
 
 void OptionsPanel::MusicChanged() { SetMusic(musicSlider->value); }

@@ -5,7 +5,10 @@
 // are put on the sliders, the toggle and the listed audio sources before the first frame.
 //
 // A stored volume outside 0..100 is clamped when read, and nothing outside it is ever written.
-// The fullscreen wish is only kept: the window itself follows F11 (the game has no hook to it).
+// Fullscreen goes through the platform's Display: the first panel of the process applies the
+// saved setting to the window; later ones (and every frame) take the window's state, so F11
+// and the toggle always agree and the setting saved is the one in effect (a window that
+// refuses to switch leaves the toggle and the store as they were).
 #include <string_view>
 
 #include "platform/core/List.h"
@@ -40,6 +43,8 @@ class OptionsPanel : public platform::Behaviour {
 
   // Reads the three settings and puts them on the controls (without notifying) and the sources.
   void Start() override;
+  // Follows a fullscreen switch made elsewhere (F11): toggle and store take the window's state.
+  void Update() override;
   // Shows / hides the panel.
   void Open();
   void Close();
@@ -47,7 +52,7 @@ class OptionsPanel : public platform::Behaviour {
   void SetMusic(float value);
   // Stores the slider value 0..1 as a percent and applies it to the effect sources.
   void SetEffects(float value);
-  // Stores the fullscreen wish.
+  // Asks the display for fullscreen or a window and stores and shows the state it reached.
   void SetFullscreen(bool on);
   // The controls' change bindings: each reads its own control and stores what it shows.
   void MusicChanged();
@@ -56,6 +61,7 @@ class OptionsPanel : public platform::Behaviour {
 
  private:
   void apply();
+  void showFullscreen(bool on);
 };
 
 }  // namespace shift::game

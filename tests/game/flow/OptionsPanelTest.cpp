@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
+#include "platform/services/Display.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Slider.h"
@@ -18,6 +20,7 @@ using game::OptionsPanel;
 class OptionsPanelTest : public EngineTest {
  protected:
   OptionsPanelTest() {
+    Display::reset();
     SceneObject& panelObject = scene().createObject("Options");
     panelObject.setActive(false);
     options = &scene().createObject("Menu").addComponent<OptionsPanel>();
@@ -30,6 +33,7 @@ class OptionsPanelTest : public EngineTest {
     options->music.push_back(musicSource);
     options->effects.push_back(effectSource);
   }
+  ~OptionsPanelTest() override { Display::reset(); }
   Store& store() { return engine.store(); }
 
   OptionsPanel* options = nullptr;
@@ -113,6 +117,100 @@ TEST_F(OptionsPanelTest, OpenAndCloseShowAndHideThePanel) {
   EXPECT_TRUE(options->panel->activeSelf());
   options->Close();
   EXPECT_FALSE(options->panel->activeSelf());
+}
+
+// A window that switches unless it refuses; the player may also switch it (F11).
+struct FakeWindow {
+  bool fullscreen = false;
+  bool refuses = false;
+
+  Display::Hook hook() {
+    return {[this](bool on) {
+              if (!refuses) fullscreen = on;
+              return fullscreen;
+            },
+            [this] { return fullscreen; }};
+  }
+};
+
+TEST_F(OptionsPanelTest, TheFirstPanelOfARunPutsTheSavedFullscreenOnTheWindow) {
+  struct Case {
+    int saved;
+    bool refuses, window;
+    int stored;
+  } cases[] = {{1, false, true, 1}, {0, false, false, 0}, {1, true, false, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.saved * 10 + c.refuses);
+    Display::reset();
+    FakeWindow window;
+    window.refuses = c.refuses;
+    Display::install(window.hook());
+    store().setInt(OptionsPanel::kFullscreenKey, c.saved);
+    options->Start();
+    EXPECT_EQ(window.fullscreen, c.window);
+    EXPECT_EQ(options->fullscreen, c.window);
+    EXPECT_EQ(options->fullscreenToggle->isOn, c.window);
+    EXPECT_EQ(store().getInt(OptionsPanel::kFullscreenKey), c.stored);
+    Display::reset();
+  }
+}
+
+TEST_F(OptionsPanelTest, ALaterPanelShowsTheWindowAsF11LeftItAndSavesThat) {
+  FakeWindow window;
+  Display::install(window.hook());
+  Display::setFullscreen(false);  // an earlier visit to the menu
+  window.fullscreen = true;       // F11 in another scene
+  store().setInt(OptionsPanel::kFullscreenKey, 0);
+  frames(1);
+  EXPECT_TRUE(window.fullscreen);
+  EXPECT_TRUE(options->fullscreenToggle->isOn);
+  EXPECT_EQ(store().getInt(OptionsPanel::kFullscreenKey), 1);
+}
+
+TEST_F(OptionsPanelTest, TheToggleSwitchesTheWindowAndSavesTheStateItReached) {
+  struct Case {
+    bool refuses, ask, result;
+  } cases[] = {{false, true, true}, {false, false, false}, {true, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.refuses * 10 + c.ask);
+    FakeWindow window;
+    window.refuses = c.refuses;
+    Display::install(window.hook());
+    frames(1);
+    options->fullscreenToggle->isOn = c.ask;
+    options->FullscreenChanged();
+    EXPECT_EQ(window.fullscreen, c.result);
+    EXPECT_EQ(options->fullscreenToggle->isOn, c.result);
+    EXPECT_EQ(store().getInt(OptionsPanel::kFullscreenKey), c.result ? 1 : 0);
+    Display::uninstall();
+  }
+}
+
+TEST_F(OptionsPanelTest, F11WhileTheMenuIsUpMovesTheToggleAndTheSavedSetting) {
+  FakeWindow window;
+  Display::install(window.hook());
+  frames(1);
+  for (bool on : {true, false, true}) {
+    SCOPED_TRACE(on);
+    window.fullscreen = on;
+    frames(1);
+    EXPECT_EQ(options->fullscreen, on);
+    EXPECT_EQ(options->fullscreenToggle->isOn, on);
+    EXPECT_EQ(store().getInt(OptionsPanel::kFullscreenKey), on ? 1 : 0);
+  }
+}
+
+TEST_F(OptionsPanelTest, WithoutAWindowTheToggleKeepsTheWishAndSaysSoOnce) {
+  frames(1);
+  size_t from = Log::count();
+  options->SetFullscreen(true);
+  EXPECT_TRUE(Log::contains("Fullscreen on wished", from));
+  from = Log::count();
+  options->SetFullscreen(true);
+  EXPECT_FALSE(Log::contains("Fullscreen", from));
+  EXPECT_TRUE(options->fullscreenToggle->isOn);
+  EXPECT_TRUE(Display::fullscreen());
+  EXPECT_EQ(store().getInt(OptionsPanel::kFullscreenKey), 1);
 }
 
 }  // namespace
