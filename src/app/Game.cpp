@@ -108,6 +108,7 @@ int runGame(const Options& options) {
 
   Engine engine;
   Application::setHeadless(options.headless);
+  engine.scenes().setWaitForReleasedLoads(options.headless);
   AdvertisingService::instance().setInteractive(!options.headless && options.script.empty());
   if (auto policy = parseAdPolicy(options.ads)) AdvertisingService::instance().setPolicy(*policy);
   std::string storePath = options.dataDir.empty() ? defaultStorePath() : storePathIn(options.dataDir);

@@ -84,6 +84,8 @@ std::shared_ptr<AsyncLoad> SceneManager::loadSceneAsync(const std::string& name)
 }
 
 bool SceneManager::applyPending() {
+  if (waitForReleasedLoads_ && background_ && background_->handle->allowSceneActivation && background_->future.valid())
+    background_->future.wait();
   if (background_ && background_->handle->ready_ && background_->handle->allowSceneActivation) {
     auto b = std::move(background_);
     auto prepared = b->future.get();

@@ -78,6 +78,10 @@ class SceneManager {
   void setActiveScene(std::unique_ptr<Scene> scene);
   // Adds a hook run after each load (argument: the new scene).
   void addLoadedHook(std::function<void(Scene&)> hook) { loadedHooks_.push_back(std::move(hook)); }
+  // With `on`, a background load released for activation but still being read is waited for at
+  // the frame start, so the frame it switches in never depends on the machine's speed (headless
+  // runs, whose scripts count frames). Off by default: a player's frames never wait.
+  void setWaitForReleasedLoads(bool on) { waitForReleasedLoads_ = on; }
   // Frame step 1: applies a requested or ready load. Returns true when the scene changed.
   bool applyPending();
   // Number of scene switches so far.
@@ -98,6 +102,7 @@ class SceneManager {
   SceneSource* source_ = nullptr;
   std::unique_ptr<Scene> active_;
   std::optional<std::string> pending_;
+  bool waitForReleasedLoads_ = false;
   std::unique_ptr<Background> background_;
   std::vector<std::function<void(Scene&)>> loadedHooks_;
   int loadCount_ = 0;

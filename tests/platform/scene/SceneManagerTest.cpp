@@ -18,7 +18,9 @@ class FakeSource : public SceneSource {
   struct Prepared : PreparedScene {
     std::string name;
   };
+  std::chrono::milliseconds readTime{0};  // how long reading a scene takes
   std::unique_ptr<PreparedScene> prepare(const std::string& name, std::vector<std::string>& errors) override {
+    std::this_thread::sleep_for(readTime);
     if (name == "Broken") {
       errors.push_back("Broken.json: /objects/0: unknown class Nope");
       return nullptr;
@@ -87,6 +89,22 @@ TEST_F(SceneLoading, ABackgroundLoadWaitsUntilActivationIsAllowed) {
   frames(1);
   EXPECT_EQ(scene().name(), "PlayerSelection");
   EXPECT_TRUE(load->isDone());
+}
+
+TEST_F(SceneLoading, WaitingForReleasedLoadsSwitchesASlowLoadInTheFrameAfterItsRelease) {
+  engine.scenes().setWaitForReleasedLoads(true);
+  source.readTime = std::chrono::milliseconds(60);  // far longer than a frame takes here
+  auto held = engine.scenes().loadSceneAsync(1);
+  held->allowSceneActivation = false;
+  frames(3);
+  EXPECT_EQ(scene().name(), "Test");  // held back loads are never waited for
+  held->allowSceneActivation = true;
+  frames(1);
+  EXPECT_EQ(scene().name(), "PlayerSelection");
+  auto released = engine.scenes().loadSceneAsync(0);
+  frames(1);
+  EXPECT_EQ(scene().name(), "MainMenu");
+  EXPECT_TRUE(released->isDone());
 }
 
 TEST_F(SceneLoading, ObjectsKeptAcrossLoadsSurviveAndTheRestGo) {
