@@ -1,5 +1,7 @@
 #include "platform/kit/HealthBar.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "platform/kit/CharacterBase.h"
@@ -14,6 +16,7 @@ SHIFT_REGISTER(HealthBar) {
   r.field<&HealthBar::value>("value");
   r.field<&HealthBar::fill>("fill");
   r.field<&HealthBar::damageCounterText>("damageCounterText");
+  r.field<&HealthBar::fillBar>("fillBar");
   r.field<&HealthBar::counterTime>("counterTime");
   r.field<&HealthBar::faceCamera>("faceCamera");
   r.field<&HealthBar::damageCounter>("damageCounter", Access::ReadOnly);
@@ -53,7 +56,17 @@ void HealthBar::LateUpdate() {
 }
 
 void HealthBar::show() {
-  if (Image* img = fill.getOrNull()) img->setFillAmount(maxValue > 0 ? value / maxValue : 0);
+  const float fraction = maxValue > 0 ? std::clamp(value / maxValue, 0.0f, 1.0f) : 0;
+  if (Image* img = fill.getOrNull()) img->setFillAmount(fraction);
+  if (SceneObject* bar = fillBar.getOrNull()) {
+    // An empty bar hides with its frame rather than shrink to nothing (a zero scale has no
+    // inverse to shade), so no empty frame hangs over a fallen character.
+    for (int i = 0; i < transform().childCount(); ++i) transform().getChild(i).object().setActive(fraction > 0);
+    bar->setActive(fraction > 0);
+    Vec3 s = bar->transform().localScale();
+    s.x = fraction;
+    bar->transform().setLocalScale(s);
+  }
   if (Text* t = damageCounterText.getOrNull())
     t->setText(damageCounter > 0 ? fmt::format("-{}", static_cast<int>(damageCounter + 0.5f)) : std::string());
 }

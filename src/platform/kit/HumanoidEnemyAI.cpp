@@ -134,7 +134,10 @@ void HumanoidEnemyAI::enterDeath() {
 void HumanoidEnemyAI::stepDead(float dt) {
   deadTime_ += dt;
   walk(Vec3(0), dt);  // keeps a dying body on the ground
-  if (deadTime_ >= deathAnimationLength) object().scene().destroy(*this);
+  if (deadTime_ < deathAnimationLength) return;
+  // The body stays where it fell; its capsule goes with the AI so the living walk over it.
+  if (auto* cc = getComponent<CharacterController>()) cc->setEnabled(false);
+  object().scene().destroy(*this);
 }
 
 void HumanoidEnemyAI::walk(const Vec3& horizontal, float dt) {

@@ -7,7 +7,8 @@
 //   Chase  - walk to the target on the ground with the character controller
 //   Attack - within `attackDistance`: face the target and strike every `attackInterval`
 //   Dead   - health at 0 or less: stop, play the death animation, and at its end
-//            (`deathAnimationLength` seconds) remove this AI component.
+//            (`deathAnimationLength` seconds) remove this AI component and switch the body's
+//            character controller off, so the fallen body blocks no one.
 //
 // The target update starts with a hook point: OnTargetUpdate() (by default the
 // process-wide `targetUpdateHook`, when set). A hook that returns true has handled the

@@ -104,6 +104,33 @@ TEST_F(ThirdPerson, TakeDamageLowersHealthFeedsTheBarAndSendsTheHitMessages) {
   EXPECT_FLOAT_EQ(bar.damageCounter, 0);
 }
 
+TEST_F(ThirdPerson, AFloatingBarShrinksItsFillPartTowardItsLeftEndAndHidesItWhenEmpty) {
+  auto& c = character<CharacterBase>("Thug", {0, 1, 0});
+  c.maxHealth = 80;
+  SceneObject& barObject = scene().createObject("Bar", &c.object());
+  auto& bar = barObject.addComponent<HealthBar>();
+  SceneObject& frame = scene().createObject("Frame", &barObject);
+  SceneObject& fill = scene().createObject("Fill", &frame);
+  fill.transform().setLocalScale({1, 0.5f, 2});
+  bar.fillBar = &fill;
+  frames(1);
+  struct Case {
+    int damage;
+    float scaleX;
+    bool shown;
+  } cases[] = {{0, 1, true}, {20, 0.75f, true}, {50, 0.125f, true}, {10, 0, false}, {30, 0, false}};
+  for (const Case& k : cases) {
+    bar.TakeDamage(static_cast<float>(k.damage));
+    EXPECT_FLOAT_EQ(fill.transform().localScale().x, k.scaleX) << k.damage;
+    EXPECT_FLOAT_EQ(fill.transform().localScale().z, 2) << "only the length changes";
+    EXPECT_EQ(fill.activeSelf(), k.shown) << k.damage;
+    EXPECT_EQ(frame.activeSelf(), k.shown) << "the empty frame hides too";
+  }
+  bar.setValues(200, 80);  // more than the maximum fills the bar, no further
+  EXPECT_FLOAT_EQ(fill.transform().localScale().x, 1);
+  EXPECT_TRUE(fill.activeSelf() && frame.activeSelf());
+}
+
 TEST_F(ThirdPerson, HealthRecoversAfterItsDelayAndARagdollHitThrowsTheCharacter) {
   auto& c = character<CharacterBase>("Hero", {0, 1, 0});
   c.healthRecovery = 10;
@@ -166,8 +193,11 @@ TEST_F(ThirdPerson, TheEnemySensesChasesHitsAndDiesThenItsAIGoes) {
   frames(30);
   EXPECT_FLOAT_EQ(player.currentHealth, healthAtDeath);  // the dead do not hit
   EXPECT_NE(enemy.object().getComponent<HumanoidEnemyAI>(), nullptr);
+  EXPECT_TRUE(enemy.object().getComponent<CharacterController>()->enabled());  // dying bodies still fall
   frames(40);  // past the death animation
-  EXPECT_EQ(scene().find("Enemy")->getComponent<HumanoidEnemyAI>(), nullptr);
+  SceneObject& body = *scene().find("Enemy");
+  EXPECT_EQ(body.getComponent<HumanoidEnemyAI>(), nullptr);
+  EXPECT_FALSE(body.getComponent<CharacterController>()->enabled());  // the fallen block no one
 }
 
 TEST_F(ThirdPerson, TheHookRunsAtEveryTargetUpdateWhileEnabledAndCanTakeItOver) {
