@@ -154,6 +154,7 @@ class Level:
         self.top = []                # extra top-level scene objects (kept active; mind what they do when idle)
         self.hud = []                # extra children of the HUD canvas
         self.car_components = []     # components added to every player car form
+        self.robot_components = []   # components added to every player robot form
 
     def nid(self):
         self._next += 1

@@ -89,7 +89,8 @@ for k, (name, body, trim, scale) in enumerate(CHARACTERS):
         {"type": "PrimitiveModel", "fields": {"kind": "Robot", "bodyColor": body, "trimColor": trim}},
         {"type": "Animator", "fields": {"controller": "Robot", "applyRootMotion": True}},
         {"type": "AudioSource", "fields": {"clip": "crash", "playOnAwake": False}},
-        {"type": "PlayerController", "fields": {"Spark": {"ref": rid + 2}}}],
+        {"type": "PlayerController", "fields": {"Spark": {"ref": rid + 2}}}]
+        + [c for lv in levels_and_streets for c in lv.robot_components],
         [jump, spark], id=rid, tag="Player", transform={"scale": scale})
     # The enemy robots chase the active "PlayerCar": the root carries the tag too, so they find
     # the chosen character while its car is still hidden.

@@ -244,7 +244,7 @@ bike = obj("ParkedBike", [
     [obj("Rider", [{"type": "BikeInputStage", "fields": {"motorcycle": ref(BIKE, "InputMotorcycleController")}},
                    {"type": "PrimitiveModel", "fields": {"kind": "Robot", "bodyColor": BODY, "trimColor": TRIM}}],
          id=BIKE_RIDER, active=False, transform={"position": [0, 0.55, -0.25], "scale": [0.55, 0.55, 0.55]}),
-     obj("ExitPoint", None, id=BIKE_EXIT, transform={"position": [2.4, 0.02, 0]}),
+     obj("ExitPoint", None, id=BIKE_EXIT, transform={"position": [2.4, -0.06, 0]}),
      obj("Marker", [{"type": "MinimapMarker", "fields": {"icon": "marker", "color": "#40A0FF", "size": 0.06}}],
          id=BIKE_MARKER),
      obj("Frame", [mesh("box", "#2F6FDB", (0.35, 0.45, 1.5), (0, 0.75, 0))]),
@@ -351,7 +351,7 @@ def row(name, caption, y, first, second, stages_id):
 checklist = obj("Checklist", [rt((16, -16), (400, 150), **TL), img("#0B1220C8", False)], [
     label("Title", "VEHICLE TEST", (0, 52), (380, 36), 24, "#FFD040"),
     *row("Car", "Car", 10, ("get in", "GOT IN"), ("get out", "GOT OUT"), CAR_STAGES),
-    *row("Bike", "Motorbike", -32, ("get on", "RODE"), ("get off", "GOT OFF"), BIKE_STAGES),
+    *row("Bike", "Motorbike", -32, ("get on", "GOT ON"), ("get off", "GOT OFF"), BIKE_STAGES),
 ])
 next_objective = obj("NextObjective", [rt((0, 0), (0, 0), **FULL), img("#05080F80")], [
     obj("Card", [rt((0, 40), (520, 220)), img("#0E1626F0")], [
