@@ -2,6 +2,7 @@
 
 #include "game/flow/LevelSelectionManager.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/input/Input.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/Scene.h"
 
@@ -27,6 +28,13 @@ SHIFT_REGISTER(CarShooting) {
   r.field<&CarShooting::torpedoPrefab>("torpedoPrefab");
   r.field<&CarShooting::HitClip>("HitClip");
   r.method<&CarShooting::Shoot>("Shoot");
+}
+
+void CarShooting::Update() {
+  if (!platform::Input::getKeyDown(kFireKey) && !platform::Input::getKeyDown(kFireKeyAlt)) return;
+  // A hidden button cannot be pressed, so its key does nothing either.
+  if (!ShootButton->activeInHierarchy()) return;
+  Shoot();
 }
 
 void CarShooting::Shoot() {

@@ -9,9 +9,13 @@
 // torpedoPrefab takes; the template carries the projectile (TorpedoController and a Mover).
 // A missing reference or muzzle stops the press at that step (the frame loop logs it); copies
 // already made stay.
+//
+// The keyboard has a trigger too: F (or the left Ctrl key) presses the fire button while the
+// button is on screen, so the key fires exactly when a finger could.
 #include <string>
 
 #include "platform/core/List.h"
+#include "platform/input/KeyCode.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Template.h"
 
@@ -29,6 +33,11 @@ class CarShooting : public platform::Behaviour {
 
   static constexpr int kFirstArmedLevel = 2;
   static constexpr int kSecondArmedLevel = 6;
+  static constexpr platform::KeyCode kFireKey = platform::KeyCode::F;
+  static constexpr platform::KeyCode kFireKeyAlt = platform::KeyCode::LeftControl;
+
+  // The fire keys: one shot per key press while ShootButton is active in the hierarchy.
+  void Update() override;
 
   // The fire button: shot sound, then one projectile per muzzle of the current level.
   void Shoot();

@@ -11,6 +11,7 @@
 #include "game/flow/LevelSelectionManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Errors.h"
+#include "platform/input/Input.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
 #include "support/TestEngine.h"
@@ -42,7 +43,10 @@ class CarShootingTest : public EngineTest {
     gun->torpedoPrefab = TemplateRef(boltTemplate.get());
     frames(1);
   }
-  ~CarShootingTest() override { LevelSelectionManager::levelnumber = 0; }
+  ~CarShootingTest() override {
+    LevelSelectionManager::levelnumber = 0;
+    Input::reset();
+  }
 
   SceneObject& muzzle(SceneObject& car, float x) {
     SceneObject& m = scene().createObject("Muzzle", &car);
@@ -115,6 +119,34 @@ TEST_F(CarShootingTest, AButtonWithoutAudioSourceFiresNothing) {
   gun->ShootButton = &scene().createObject("MuteButton");
   EXPECT_THROW(gun->Shoot(), MissingReference);
   EXPECT_TRUE(bolts().empty());
+}
+
+// The fire keys press the button the player sees: a shot per press, none from a held key,
+// none while the button is hidden, none from other keys.
+TEST_F(CarShootingTest, TheFireKeysShootOncePerPressWhileTheButtonIsShown) {
+  struct Case {
+    const char* what;
+    KeyCode key;
+    bool buttonShown;
+    size_t bolts;
+  } cases[] = {
+      {"F with the button shown", KeyCode::F, true, 3},
+      {"left Ctrl with the button shown", KeyCode::LeftControl, true, 3},
+      {"F with the button hidden", KeyCode::F, false, 0},
+      {"another key", KeyCode::G, true, 0},
+  };
+  LevelSelectionManager::levelnumber = 2;
+  for (const Case& c : cases) {
+    for (SceneObject* b : bolts()) scene().destroy(*b);
+    gun->ShootButton->setActive(c.buttonShown);
+    frames(1);
+    InputFeed::key(c.key, true);
+    frames(3);
+    EXPECT_EQ(bolts().size(), c.bolts) << c.what << ": pressed and held";
+    InputFeed::key(c.key, false);
+    frames(1);
+    EXPECT_EQ(bolts().size(), c.bolts) << c.what << ": released";
+  }
 }
 
 }  // namespace
