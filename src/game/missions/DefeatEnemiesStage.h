@@ -1,0 +1,68 @@
+#pragma once
+// DefeatEnemiesStage: a mission stage won by putting every enemy robot down. It watches the
+// robots placed for the stage and any the spawner sends (found by their tag as they appear), and
+//   - counts each robot that goes down (its EnemyAI is dead) once, shows the count in `status`
+//     and takes the robot off the transformation's opponent lists (`roster`), so a downed robot
+//     no longer turns into a car when the player does;
+//   - takes a downed robot away `clearDelay` seconds later (deactivates it), which is also what
+//     frees its place under the spawner's cap of live enemies;
+//   - switches the spawner off once every placed robot is down, so the reinforcements stop;
+//   - when every placed robot and every robot sent is down, completes: it hides `conceal`, shows
+//     `reveal` (the next stage: the checkpoint and its hint) and sets `done`. Once.
+//
+// The enemies' death completes nothing by itself; this stage is the mission logic that decides.
+// Empty `spawner`, `roster` and `status` are allowed: that part is skipped. A destroyed enemy
+// counts as gone (neither alive nor down).
+#include <string>
+#include <vector>
+
+#include "platform/core/List.h"
+#include "platform/scene/Object.h"
+
+namespace shift::platform {
+class Text;
+}
+
+namespace shift::game {
+
+class EnemyAI;
+class EnemySpawner;
+class ShootScript;
+
+class DefeatEnemiesStage : public platform::Behaviour {
+  SHIFT_CLASS(DefeatEnemiesStage, platform::Behaviour)
+
+ public:
+  platform::List<platform::Ref<EnemyAI>> enemies;          // the robots placed for this stage
+  platform::Ref<EnemySpawner> spawner;                      // sends more; off once the placed are down
+  std::string enemyTag = "Enemy";                           // how robots the spawner sent are found
+  platform::Ref<ShootScript> roster;                        // the opponents swapped on transformation
+  float clearDelay = 3;                                     // seconds a downed robot lies; < 0: for good
+  platform::List<platform::Ref<platform::SceneObject>> reveal;   // shown on completion
+  platform::List<platform::Ref<platform::SceneObject>> conceal;  // hidden on completion
+  platform::Ref<platform::Text> status;                     // shows the count of robots down
+  std::string statusFormat = "ROBOTS DOWN  {}";             // "{}" stands for the count
+  int down = 0;                                             // robots put down so far (read-only)
+  int alive = 0;                                            // robots standing this frame (read-only)
+  bool done = false;                                        // the stage is won (read-only)
+
+  // Starts watching the placed robots.
+  void Start() override;
+  // Picks up new robots, counts the downed, clears bodies, stops the spawner, completes.
+  void Update() override;
+
+ private:
+  struct Watched {
+    platform::Ref<EnemyAI> ai;
+    float downAt = -1;   // game time it went down, -1 while standing
+    bool cleared = false;
+  };
+  void watch(EnemyAI& ai);
+  void pickUpNewcomers();
+  void wentDown(platform::SceneObject& robot);
+  void complete();
+  void showStatus();
+  std::vector<Watched> watched_;
+};
+
+}  // namespace shift::game

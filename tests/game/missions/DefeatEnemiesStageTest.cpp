@@ -1,0 +1,182 @@
+// The fight stage: it counts the robots put down, takes downed ones off the transformation's
+// opponent lists and away after a while, stops the reinforcements once the placed robots are
+// down, and reveals the next stage when nobody is left standing.
+#include "game/missions/DefeatEnemiesStage.h"
+
+#include <gtest/gtest.h>
+
+#include "game/missions/EnemyAI.h"
+#include "game/missions/EnemySpawner.h"
+#include "game/player/ShootScript.h"
+#include "platform/ui/Text.h"
+#include "support/TestEngine.h"
+
+namespace shift::testing {
+namespace {
+using namespace shift::platform;
+using game::DefeatEnemiesStage;
+using game::EnemyAI;
+
+// Three placed robots with their car forms on the transformation's lists, a spawner, the next
+// stage (hidden) and this stage's hint (shown). The robots' own behaviour is switched off: the
+// stage only reads whether they are dead.
+class DefeatEnemiesStageTest : public EngineTest {
+ protected:
+  DefeatEnemiesStageTest() {
+    SceneObject& shootObject = scene().createObject("ShootScript");
+    shoot = &shootObject.addComponent<game::ShootScript>();
+    shoot->setEnabled(false);
+    for (int i = 0; i < 3; ++i) {
+      placed[i] = &robot("EnemyRobot" + std::to_string(i + 1));
+      cars[i] = &scene().createObject("EnemyCar" + std::to_string(i + 1));
+      cars[i]->setActive(false);
+      shoot->EnemiesInScene.push_back(&placed[i]->object());
+      shoot->EnemiesCars.push_back(cars[i]);
+    }
+    spawner = &scene().createObject("Spawner").addComponent<game::EnemySpawner>();
+    spawner->timeSpawn = 1e6f;  // the test sends reinforcements by hand
+    next = &scene().createObject("Checkpoint");
+    next->setActive(false);
+    hint = &scene().createObject("FightHint");
+    status = &scene().createObject("Status").addComponent<Text>();
+    SceneObject& stageObject = scene().createObject("Stage");
+    stageObject.setActive(false);
+    stage = &stageObject.addComponent<DefeatEnemiesStage>();
+    for (EnemyAI* e : placed) stage->enemies.push_back(e);
+    stage->spawner = spawner;
+    stage->roster = shoot;
+    stage->reveal.push_back(next);
+    stage->conceal.push_back(hint);
+    stage->status = status;
+    stage->clearDelay = 3;
+    stageObject.setActive(true);
+    frames(1);
+  }
+  EnemyAI& robot(const std::string& name) {
+    SceneObject& o = scene().createObject(name);
+    o.setTag("Enemy");
+    auto& ai = o.addComponent<EnemyAI>();
+    ai.setEnabled(false);
+    return ai;
+  }
+  // A robot the spawner sent (the spawner copies its templates at the scene root).
+  EnemyAI& reinforcement() { return robot("EnemyRobot(Clone)"); }
+
+  game::ShootScript* shoot = nullptr;
+  EnemyAI* placed[3] = {};
+  SceneObject* cars[3] = {};
+  game::EnemySpawner* spawner = nullptr;
+  SceneObject* next = nullptr;
+  SceneObject* hint = nullptr;
+  Text* status = nullptr;
+  DefeatEnemiesStage* stage = nullptr;
+};
+
+struct FightCase {
+  const char* name;
+  int placedDown;      // of the three placed robots
+  int sentStanding;    // reinforcements still up
+  int sentDown;        // reinforcements put down
+  bool done;
+  bool spawnerOn;
+};
+
+class DefeatEnemiesStageFight : public DefeatEnemiesStageTest, public ::testing::WithParamInterface<FightCase> {};
+
+TEST_P(DefeatEnemiesStageFight, IsWonOnlyWhenThePlacedRobotsAndEveryReinforcementAreDown) {
+  const FightCase& c = GetParam();
+  for (int i = 0; i < c.sentStanding; ++i) reinforcement();
+  for (int i = 0; i < c.sentDown; ++i) reinforcement().IsDead = true;
+  for (int i = 0; i < c.placedDown; ++i) placed[i]->IsDead = true;
+  frames(2);
+  EXPECT_EQ(stage->down, c.placedDown + c.sentDown);
+  EXPECT_EQ(stage->alive, 3 - c.placedDown + c.sentStanding);
+  EXPECT_EQ(stage->done, c.done);
+  EXPECT_EQ(next->activeSelf(), c.done);
+  EXPECT_EQ(hint->activeSelf(), !c.done);
+  EXPECT_EQ(spawner->Enabled, c.spawnerOn);
+  EXPECT_EQ(status->text, "ROBOTS DOWN  " + std::to_string(c.placedDown + c.sentDown));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fights, DefeatEnemiesStageFight,
+    ::testing::Values(FightCase{"NobodyDown", 0, 0, 0, false, true},
+                      FightCase{"TwoOfThreeDown", 2, 0, 0, false, true},
+                      FightCase{"AllThreeDown", 3, 0, 0, true, false},
+                      FightCase{"AllThreeDownButAReinforcementStands", 3, 1, 0, false, false},
+                      FightCase{"AllThreeAndTheReinforcementsDown", 3, 0, 2, true, false},
+                      FightCase{"ReinforcementsDownFirstKeepTheSpawnerGoing", 1, 0, 2, false, true}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(DefeatEnemiesStageTest, ARobotDownLeavesTheOpponentListsWithItsCarForm) {
+  placed[1]->IsDead = true;
+  frames(1);
+  ASSERT_EQ(shoot->EnemiesInScene.count(), 2);
+  ASSERT_EQ(shoot->EnemiesCars.count(), 2);
+  EXPECT_EQ(shoot->EnemiesInScene.at(0).getOrNull(), &placed[0]->object());
+  EXPECT_EQ(shoot->EnemiesCars.at(0).getOrNull(), cars[0]);
+  EXPECT_EQ(shoot->EnemiesInScene.at(1).getOrNull(), &placed[2]->object());
+  EXPECT_EQ(shoot->EnemiesCars.at(1).getOrNull(), cars[2]);
+  frames(5);
+  EXPECT_EQ(stage->down, 1);  // counted once, however long it lies there
+}
+
+struct ClearCase {
+  const char* name;
+  float clearDelay;
+  double secondsAfter;
+  bool stillThere;
+};
+
+class DefeatEnemiesStageClearing : public DefeatEnemiesStageTest, public ::testing::WithParamInterface<ClearCase> {};
+
+TEST_P(DefeatEnemiesStageClearing, TakesADownedRobotAwayAfterTheClearDelay) {
+  const ClearCase& c = GetParam();
+  stage->clearDelay = c.clearDelay;
+  EnemyAI& sent = reinforcement();
+  frames(1);
+  sent.IsDead = true;
+  frames(1);
+  const int frameCount = static_cast<int>(c.secondsAfter * 60 + 0.5);
+  frames(frameCount);
+  EXPECT_EQ(sent.object().activeSelf(), c.stillThere);
+  EXPECT_EQ(scene().countWithTag("Enemy"), 3 + (c.stillThere ? 1 : 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Delays, DefeatEnemiesStageClearing,
+                         ::testing::Values(ClearCase{"AtOnce", 0, 0, false},
+                                           ClearCase{"BeforeTheDelay", 3, 2.9, true},
+                                           ClearCase{"AfterTheDelay", 3, 3.05, false},
+                                           ClearCase{"NegativeKeepsItForGood", -1, 30, true}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(DefeatEnemiesStageTest, RevealsTheNextStageOnceEvenIfItIsHiddenAgainLater) {
+  for (EnemyAI* e : placed) e->IsDead = true;
+  frames(1);
+  EXPECT_TRUE(next->activeSelf());
+  next->setActive(false);
+  frames(3);
+  EXPECT_FALSE(next->activeSelf());
+}
+
+TEST_F(DefeatEnemiesStageTest, WithoutSpawnerRosterOrStatusTheStageStillCompletes) {
+  stage->spawner = nullptr;
+  stage->roster = nullptr;
+  stage->status = nullptr;
+  for (EnemyAI* e : placed) e->IsDead = true;
+  frames(1);
+  EXPECT_TRUE(stage->done);
+  EXPECT_EQ(shoot->EnemiesInScene.count(), 3);
+}
+
+TEST_F(DefeatEnemiesStageTest, ADestroyedRobotCountsAsGone) {
+  scene().destroy(placed[0]->object());
+  placed[1]->IsDead = true;
+  placed[2]->IsDead = true;
+  frames(2);
+  EXPECT_TRUE(stage->done);
+  EXPECT_EQ(stage->down, 2);
+}
+
+}  // namespace
+}  // namespace shift::testing
