@@ -155,10 +155,13 @@ int runGame(const Options& options) {
     // Headless frames are exactly 1/60 s; windowed ones take the real time.
     engine.frame(options.headless ? 1.0 / 60.0 : show.clock.tick());
     show.sound.sync(engine.activeScene());
-    show.draw(engine.activeScene());
+    // Headless runs draw only the frames they take pictures of: nobody sees the others, and a
+    // software-rendered city would cost most of a scripted run's time.
+    if (!options.headless) show.draw(engine.activeScene());
   };
   if (show.renderer)
     host.capture = [&](const std::string& path, std::string& error) {
+      if (options.headless) show.draw(engine.activeScene());
       if (show.renderer->screenshot(path)) return true;
       error = "the picture could not be written";
       return false;
