@@ -123,6 +123,8 @@ int runGame(const Options& options) {
   }
 
   GameHost host(engine);
+  // Layouts follow the chosen size even when no window opens to report one.
+  Screen::setSize(options.width, options.height);
   Presentation show;
   show.content = &content;
   // Pictures need a GL context: a window, or an offscreen one when headless runs ask for them.

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 
@@ -20,6 +21,8 @@ int parseOptions(int argc, char** argv, Options& out) {
   cli.add_option("--screenshot", out.screenshot, "Write a PNG of the last frame");
   cli.add_option("--log", out.log, "Also write the debug log to this file");
   cli.add_flag("--fullscreen", out.fullscreen, "Start fullscreen (F11 toggles)");
+  std::string size;
+  cli.add_option("--size", size, "Window size WIDTHxHEIGHT (default 1280x720)");
   cli.add_flag("--list", out.list, "Print the build list and the registered classes, then exit");
   cli.add_option("--content", out.content, "Content directory (default: the installed content)")
       ->check(CLI::ExistingDirectory);
@@ -30,6 +33,17 @@ int parseOptions(int argc, char** argv, Options& out) {
   } catch (const CLI::ParseError& e) {
     std::cerr << cli.get_name() << ": " << e.what() << "\n" << "Run with --help for the options.\n";
     return 2;
+  }
+  if (!size.empty()) {
+    int w = 0, h = 0;
+    char x = 0, extra = 0;
+    if (std::sscanf(size.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x' || w < 320 || h < 240 ||
+        w > 7680 || h > 4320) {
+      std::cerr << cli.get_name() << ": --size: '" << size << "' is not WIDTHxHEIGHT between 320x240 and 7680x4320\n";
+      return 2;
+    }
+    out.width = w;
+    out.height = h;
   }
   if (out.content.empty()) out.content = SHIFT_SOURCE_DIR "/content";
   return -1;

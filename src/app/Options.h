@@ -17,6 +17,7 @@ struct Options {
   std::string screenshot;          // PNG of the last frame
   std::string log;                 // also log to this file
   bool fullscreen = false;
+  int width = 1280, height = 720;  // window (or offscreen picture) size
   bool list = false;               // print the build list and the registered classes, then exit
   std::string content;             // the content directory
 };

@@ -26,6 +26,8 @@ double FrameClock::tick() {
 bool Presentation::open(const Options& options, bool offscreen) {
   WindowSettings ws;
   ws.fullscreen = options.fullscreen;
+  ws.width = options.width;
+  ws.height = options.height;
   ws.offscreen = offscreen;
   std::string error;
   window = Window::open(ws, error);

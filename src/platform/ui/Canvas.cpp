@@ -1,5 +1,6 @@
 #include "platform/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/input/Screen.h"
@@ -14,6 +15,7 @@ SHIFT_REGISTER(Canvas) {
   r.field<&Canvas::sortingOrder>("sortingOrder");
   r.field<&Canvas::referenceResolution>("referenceResolution");
   r.field<&Canvas::matchWidthOrHeight>("matchWidthOrHeight");
+  r.field<&Canvas::expand>("expand");
 }
 
 SHIFT_REGISTER(CanvasGroup) {
@@ -27,7 +29,9 @@ float Canvas::scaleFactor() const {
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
   // Blending in log space keeps 2x wider and 2x taller symmetric.
   float lw = std::log2(w / referenceResolution.x), lh = std::log2(h / referenceResolution.y);
-  return std::exp2(math::lerp(lw, lh, matchWidthOrHeight));
+  float scale = std::exp2(math::lerp(lw, lh, matchWidthOrHeight));
+  if (expand) scale = std::min({scale, w / referenceResolution.x, h / referenceResolution.y});
+  return scale;
 }
 
 Vec2 Canvas::size() const {

@@ -5,7 +5,8 @@
 // a canvas in hierarchy order (later siblings in front). Disabling the Canvas
 // component hides the whole layer and takes it out of pointer routing, while its
 // objects stay active. Canvas units scale to the screen from a reference resolution
-// (1280 x 720, matched by height by default).
+// (1280 x 720, matched by height by default, and shrunk on narrower screens so the
+// whole layout stays on screen).
 #include "platform/core/Math.h"
 #include "platform/scene/Object.h"
 #include "platform/ui/Rect.h"
@@ -22,6 +23,9 @@ class Canvas : public Component {
   Vec2 referenceResolution{1280, 720};
   // 0 scales by width, 1 by height, between blends the two (logarithmically).
   float matchWidthOrHeight = 1;
+  // Never crop the reference layout: on a screen narrower (or shorter) than the match would
+  // allow, scale down until the whole reference rectangle fits.
+  bool expand = true;
 
   // Screen pixels per canvas unit for the current screen size.
   float scaleFactor() const;

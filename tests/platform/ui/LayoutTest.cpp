@@ -31,6 +31,9 @@ TEST_F(UiTest, RectanglesLandOnScreenPixelsForAnyScreenSize) {
        {10, 0}, {1200, 670, 0}, {1400, 770, 0}},
       {"a wider screen keeps the height match", 1920, 720, {1, 0}, {1, 0}, {1, 0}, {100, 100}, {0, 0},
        {1820, 0, 0}, {1920, 100, 0}},
+      // 800 / 1280 is less than 600 / 720: the width decides, so a layout made for 1280 stays whole.
+      {"a narrower screen shrinks to fit its width", 800, 600, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
+       {1280, 100}, {0, 0}, {0, 268.75f, 0}, {800, 331.25f, 0}},
   };
   for (const Case& c : cases) {
     Screen::setSize(c.screenW, c.screenH);
