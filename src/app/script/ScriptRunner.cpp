@@ -352,6 +352,11 @@ bool ScriptRunner::pointAt(const Line& line, const std::string& target, Vec2& ou
   if (!resolveTarget(line, target, o)) return false;
   if (!o->activeInHierarchy()) return fail(line, fmt::format("{} is not active", target));
   if (!host_.screenCentre(*o, outPixels)) return fail(line, fmt::format("{} has no rectangle on the screen", target));
+  // A player cannot touch what lies beyond the window's edge.
+  Vec2 size = host_.screenSize();
+  if (outPixels.x < 0 || outPixels.y < 0 || outPixels.x >= size.x || outPixels.y >= size.y)
+    return fail(line, fmt::format("{} is off the screen at ({:.0f}, {:.0f}) of {:.0f} x {:.0f}", target, outPixels.x,
+                                  outPixels.y, size.x, size.y));
   return true;
 }
 
