@@ -5,6 +5,7 @@
 #include "game/missions/EnemyAI.h"
 #include "game/missions/EnemySpawner.h"
 #include "game/player/ShootScript.h"
+#include "platform/physics/Collider.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Time.h"
@@ -23,11 +24,15 @@ SHIFT_REGISTER(DefeatEnemiesStage) {
   r.field<&DefeatEnemiesStage::clearDelay>("clearDelay");
   r.field<&DefeatEnemiesStage::reveal>("reveal");
   r.field<&DefeatEnemiesStage::conceal>("conceal");
+  r.field<&DefeatEnemiesStage::onComplete>("onComplete");
+  r.field<&DefeatEnemiesStage::onNextStageReached>("onNextStageReached");
   r.field<&DefeatEnemiesStage::status>("status");
   r.field<&DefeatEnemiesStage::statusFormat>("statusFormat");
   r.field<&DefeatEnemiesStage::down>("down", Access::ReadOnly);
   r.field<&DefeatEnemiesStage::alive>("alive", Access::ReadOnly);
   r.field<&DefeatEnemiesStage::done>("done", Access::ReadOnly);
+  r.field<&DefeatEnemiesStage::reached>("reached", Access::ReadOnly);
+  r.method<&DefeatEnemiesStage::NextStageReached>("NextStageReached");
 }
 
 namespace {
@@ -90,6 +95,8 @@ void DefeatEnemiesStage::Update() {
 }
 
 void DefeatEnemiesStage::wentDown(SceneObject& robot) {
+  // The body lies there until it is cleared; it should not stop a car that appears on it.
+  if (platform::Collider* body = robot.getComponent<platform::Collider>()) body->setEnabled(false);
   ShootScript* shoot = roster.getOrNull();
   if (!shoot) return;
   auto& robots = shoot->EnemiesInScene;
@@ -106,6 +113,13 @@ void DefeatEnemiesStage::complete() {
   done = true;
   for (int i = 0; i < conceal.count(); ++i) conceal.at(i)->setActive(false);
   for (int i = 0; i < reveal.count(); ++i) reveal.at(i)->setActive(true);
+  for (int i = 0; i < onComplete.count(); ++i) onComplete.at(i).invoke();
+}
+
+void DefeatEnemiesStage::NextStageReached() {
+  if (!done || reached) return;
+  reached = true;
+  for (int i = 0; i < onNextStageReached.count(); ++i) onNextStageReached.at(i).invoke();
 }
 
 void DefeatEnemiesStage::showStatus() {

@@ -1,14 +1,19 @@
 #pragma once
 // DefeatEnemiesStage: a mission stage won by putting every enemy robot down. It watches the
 // robots placed for the stage and any the spawner sends (found by their tag as they appear), and
-//   - counts each robot that goes down (its EnemyAI is dead) once, shows the count in `status`
-//     and takes the robot off the transformation's opponent lists (`roster`), so a downed robot
-//     no longer turns into a car when the player does;
+//   - counts each robot that goes down (its EnemyAI is dead) once, shows the count in `status`,
+//     switches its collider off (a body on the ground blocks nobody) and takes the robot off the
+//     transformation's opponent lists (`roster`), so a downed robot no longer turns into a car
+//     when the player does;
 //   - takes a downed robot away `clearDelay` seconds later (deactivates it), which is also what
 //     frees its place under the spawner's cap of live enemies;
 //   - switches the spawner off once every placed robot is down, so the reinforcements stop;
 //   - when every placed robot and every robot sent is down, completes: it hides `conceal`, shows
-//     `reveal` (the next stage: the checkpoint and its hint) and sets `done`. Once.
+//     `reveal` (the next stage: the checkpoint's marker and its hint), calls `onComplete` (for
+//     whatever else the next stage needs) and sets `done`. Once.
+//   - NextStageReached (the next stage's goal zone calls it whenever the player is there) ends the
+//     level through `onNextStageReached` (GameControllerMain.Wait2), once, and only after completion:
+//     a goal reached before the robots are down does nothing.
 //
 // The enemies' death completes nothing by itself; this stage is the mission logic that decides.
 // Empty `spawner`, `roster` and `status` are allowed: that part is skipped. A destroyed enemy
@@ -17,6 +22,7 @@
 #include <vector>
 
 #include "platform/core/List.h"
+#include "platform/reflect/Binding.h"
 #include "platform/scene/Object.h"
 
 namespace shift::platform {
@@ -40,16 +46,21 @@ class DefeatEnemiesStage : public platform::Behaviour {
   float clearDelay = 3;                                     // seconds a downed robot lies; < 0: for good
   platform::List<platform::Ref<platform::SceneObject>> reveal;   // shown on completion
   platform::List<platform::Ref<platform::SceneObject>> conceal;  // hidden on completion
+  platform::List<platform::MethodBinding> onComplete;       // called on completion, in order
+  platform::List<platform::MethodBinding> onNextStageReached;  // called when the goal is reached after completion
   platform::Ref<platform::Text> status;                     // shows the count of robots down
   std::string statusFormat = "ROBOTS DOWN  {}";             // "{}" stands for the count
   int down = 0;                                             // robots put down so far (read-only)
   int alive = 0;                                            // robots standing this frame (read-only)
   bool done = false;                                        // the stage is won (read-only)
+  bool reached = false;                                     // the next stage's goal was reached (read-only)
 
   // Starts watching the placed robots.
   void Start() override;
   // Picks up new robots, counts the downed, clears bodies, stops the spawner, completes.
   void Update() override;
+  // The next stage's goal was reached: after completion, calls onNextStageReached once.
+  void NextStageReached();
 
  private:
   struct Watched {

@@ -7,7 +7,10 @@
 
 #include "game/missions/EnemyAI.h"
 #include "game/missions/EnemySpawner.h"
+#include "game/missions/MissionZone.h"
 #include "game/player/ShootScript.h"
+#include "platform/physics/PrimitiveColliders.h"
+#include "platform/reflect/Reflect.h"
 #include "platform/ui/Text.h"
 #include "support/TestEngine.h"
 
@@ -16,6 +19,17 @@ namespace {
 using namespace shift::platform;
 using game::DefeatEnemiesStage;
 using game::EnemyAI;
+
+// Counts the calls a binding makes.
+class StageProbe : public platform::Behaviour {
+  SHIFT_CLASS(StageProbe, platform::Behaviour)
+
+ public:
+  int count = 0;
+  void Hit() { ++count; }
+};
+
+SHIFT_REGISTER(StageProbe) { r.method<&StageProbe::Hit>("Hit"); }
 
 // Three placed robots with their car forms on the transformation's lists, a spawner, the next
 // stage (hidden) and this stage's hint (shown). The robots' own behaviour is switched off: the
@@ -49,6 +63,8 @@ class DefeatEnemiesStageTest : public EngineTest {
     stage->conceal.push_back(hint);
     stage->status = status;
     stage->clearDelay = 3;
+    probe = &scene().createObject("Probe");
+    hits = &probe->addComponent<StageProbe>();
     stageObject.setActive(true);
     frames(1);
   }
@@ -70,6 +86,8 @@ class DefeatEnemiesStageTest : public EngineTest {
   SceneObject* hint = nullptr;
   Text* status = nullptr;
   DefeatEnemiesStage* stage = nullptr;
+  SceneObject* probe = nullptr;
+  StageProbe* hits = nullptr;
 };
 
 struct FightCase {
@@ -108,9 +126,13 @@ INSTANTIATE_TEST_SUITE_P(
                       FightCase{"ReinforcementsDownFirstKeepTheSpawnerGoing", 1, 0, 2, false, true}),
     [](const auto& p) { return std::string(p.param.name); });
 
-TEST_F(DefeatEnemiesStageTest, ARobotDownLeavesTheOpponentListsWithItsCarForm) {
+TEST_F(DefeatEnemiesStageTest, ARobotDownLeavesTheOpponentListsWithItsCarFormAndBlocksNobody) {
+  auto& body = placed[1]->object().addComponent<BoxCollider>();
+  auto& standing = placed[0]->object().addComponent<BoxCollider>();
   placed[1]->IsDead = true;
   frames(1);
+  EXPECT_FALSE(body.enabled());
+  EXPECT_TRUE(standing.enabled());
   ASSERT_EQ(shoot->EnemiesInScene.count(), 2);
   ASSERT_EQ(shoot->EnemiesCars.count(), 2);
   EXPECT_EQ(shoot->EnemiesInScene.at(0).getOrNull(), &placed[0]->object());
@@ -150,14 +172,47 @@ INSTANTIATE_TEST_SUITE_P(Delays, DefeatEnemiesStageClearing,
                                            ClearCase{"NegativeKeepsItForGood", -1, 30, true}),
                          [](const auto& p) { return std::string(p.param.name); });
 
-TEST_F(DefeatEnemiesStageTest, RevealsTheNextStageOnceEvenIfItIsHiddenAgainLater) {
+TEST_F(DefeatEnemiesStageTest, RevealsTheNextStageAndArmsItsZoneOnceEvenIfItIsHiddenAgainLater) {
+  auto& zone = scene().createObject("Zone").addComponent<game::MissionZone>();
+  zone.Disarm();
+  stage->onComplete.push_back({&zone.object(), "Arm", {}});
   for (EnemyAI* e : placed) e->IsDead = true;
   frames(1);
   EXPECT_TRUE(next->activeSelf());
+  EXPECT_TRUE(zone.enabled());
   next->setActive(false);
+  zone.Disarm();
   frames(3);
   EXPECT_FALSE(next->activeSelf());
+  EXPECT_FALSE(zone.enabled());
 }
+
+struct GoalCase {
+  const char* name;
+  bool robotsDown;
+  int visits;
+  int endings;
+};
+
+class DefeatEnemiesStageGoal : public DefeatEnemiesStageTest, public ::testing::WithParamInterface<GoalCase> {};
+
+TEST_P(DefeatEnemiesStageGoal, TheNextStagesGoalEndsTheLevelOnceAndOnlyAfterTheFight) {
+  const GoalCase& c = GetParam();
+  stage->onNextStageReached.push_back({probe, "Hit", {}});
+  if (c.robotsDown)
+    for (EnemyAI* e : placed) e->IsDead = true;
+  frames(1);
+  for (int i = 0; i < c.visits; ++i) stage->NextStageReached();
+  EXPECT_EQ(hits->count, c.endings);
+  EXPECT_EQ(stage->reached, c.endings > 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Goals, DefeatEnemiesStageGoal,
+                         ::testing::Values(GoalCase{"ReachedDuringTheFight", false, 1, 0},
+                                           GoalCase{"ReachedAfterTheFight", true, 1, 1},
+                                           GoalCase{"ReachedTwiceEndsOnce", true, 3, 1},
+                                           GoalCase{"NeverReached", true, 0, 0}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(DefeatEnemiesStageTest, WithoutSpawnerRosterOrStatusTheStageStillCompletes) {
   stage->spawner = nullptr;
