@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <glm/geometric.hpp>
+
 #include "platform/core/Random.h"
 #include "platform/physics/PrimitiveColliders.h"
 #include "platform/physics/Rigidbody.h"
@@ -26,6 +28,7 @@ SHIFT_REGISTER(BreakableGlass) {
   r.field<&BreakableGlass::breakSound>("breakSound");
   r.field<&BreakableGlass::breakSoundLifetime>("breakSoundLifetime");
   r.field<&BreakableGlass::shardLifetime>("shardLifetime");
+  r.field<&BreakableGlass::burstSpeed>("burstSpeed");
   r.method<&BreakableGlass::Break>("Break");
 }
 
@@ -91,6 +94,23 @@ SceneObject& BreakableGlass::buildShards(const std::vector<Shard>& set) {
   return root;
 }
 
+void BreakableGlass::burst(SceneObject& root, const Vec3& middle, const Vec3& normal) {
+  for (Rigidbody* rb : root.getComponentsInChildren<Rigidbody>()) {
+    Vec3 out = rb->transform().position() - middle;
+    out -= normal * glm::dot(out, normal);
+    const float len = glm::length(out);
+    out = len > 1e-4f ? out / len : Vec3(0);
+    // Mostly off a face, a little outward: the pane bursts rather than slides apart.
+    Vec3 dir = normal * Random::range(-1.0f, 1.0f) + out * Random::range(0.2f, 0.8f) + Vec3(0, 0.3f, 0);
+    const float dl = glm::length(dir);
+    dir = dl > 1e-4f ? dir / dl : Vec3(0, 1, 0);
+    rb->setVelocity(dir * burstSpeed * Random::range(0.4f, 1.0f));
+    const float spin = 2 * burstSpeed;
+    rb->setAngularVelocity(
+        Vec3(Random::range(-spin, spin), Random::range(-spin, spin), Random::range(-spin, spin)));
+  }
+}
+
 void BreakableGlass::Break() {
   if (broken_ || object().isDestroyed()) return;
   broken_ = true;
@@ -119,6 +139,7 @@ void BreakableGlass::Break() {
   }
   for (Rigidbody* rb : root->getComponentsInChildren<Rigidbody>(true)) rb->mass = shardMass;
   root->setActive(true);
+  if (burstSpeed > 0) burst(*root, pos, rot * Vec3(0, 0, 1));
   shattered_ = root;
   scene.destroy(*root, shardLifetime);
 

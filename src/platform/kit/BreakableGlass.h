@@ -8,7 +8,9 @@
 // again at random places into shardsPerSet rectangular shards, each a thin box as thick
 // as the pane. Breaking gives every shard the shard material and mass, lets them fall,
 // removes them after shardLifetime, optionally places the break-sound emitter for its
-// lifetime, and removes the intact pane at the end of the frame.
+// lifetime, and removes the intact pane at the end of the frame. The shards burst apart as
+// they fall: each leaves at up to burstSpeed, away from the pane's middle and off one face
+// or the other, spinning; shards that only fell would stand on each other like bricks.
 #include <string>
 #include <vector>
 
@@ -43,6 +45,7 @@ class BreakableGlass : public Component {
   TemplateRef breakSound;            // placed on breaking when set
   float breakSoundLifetime = 2;      // seconds the emitter stays
   float shardLifetime = 4;           // seconds the shards stay
+  float burstSpeed = 2.5f;           // units per second the shards fly apart at most (0: they only fall)
 
   // True when an impact of relative speed `speed` by a body of `mass` breaks the pane: the
   // velocity test first (speed >= breakVelocity), then the impulse test (speed x mass >= breakImpulse).
@@ -61,6 +64,7 @@ class BreakableGlass : public Component {
  private:
   void cut();
   SceneObject& buildShards(const std::vector<Shard>& set);
+  void burst(SceneObject& root, const Vec3& middle, const Vec3& normal);
   std::vector<std::vector<Shard>> sets_;
   bool broken_ = false;
   Ref<SceneObject> shattered_;

@@ -2,6 +2,8 @@
 // pose, with the shard material, mass, lifetime and the optional sound emitter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 
 #include "platform/kit/BreakableGlass.h"
@@ -88,6 +90,37 @@ TEST_F(BreakableGlassScene, BreakReplacesThePaneWithShardsAtItsPose) {
   EXPECT_LT(shards->transform().getChild(0).position().y, 1.0f);  // the shards fall
   frames(40);  // past the shard lifetime
   EXPECT_EQ(scene().findPath("Pane (Shattered)"), nullptr);
+}
+
+TEST_F(BreakableGlassScene, ShardsBurstApartAtUpToTheBurstSpeedOrOnlyFallWithoutIt) {
+  struct Case {
+    float burstSpeed;
+  } cases[] = {{0}, {2.5f}, {6}};
+  for (const Case& c : cases) {
+    BreakableGlass& glass = scene().createObject("Glass").addComponent<BreakableGlass>();
+    glass.transform().setPositionAndRotation({-4, 2, 0}, math::euler(0, 90, 0));
+    glass.burstSpeed = c.burstSpeed;
+    glass.Break();
+    const Vec3 normal = math::euler(0, 90, 0) * Vec3(0, 0, 1);
+    SceneObject& shards = *glass.shatteredObject();
+    float fastest = 0;
+    for (Rigidbody* rb : shards.getComponentsInChildren<Rigidbody>()) {
+      const Vec3 v = rb->velocity();
+      fastest = std::max(fastest, glm::length(v));
+      EXPECT_LE(glm::length(v), c.burstSpeed + 1e-3f) << c.burstSpeed;
+      // Away from the pane's middle within its plane, never back across it.
+      Vec3 out = rb->transform().position() - Vec3(-4, 2, 0);
+      out -= normal * glm::dot(out, normal);
+      Vec3 along = v - normal * glm::dot(v, normal);
+      EXPECT_GE(glm::dot(along, out), -1e-4f) << c.burstSpeed;
+    }
+    if (c.burstSpeed > 0)
+      EXPECT_GT(fastest, 0.4f * c.burstSpeed) << c.burstSpeed;
+    else
+      EXPECT_EQ(fastest, 0) << c.burstSpeed;
+    scene().destroy(shards);
+    frames(1);
+  }
 }
 
 TEST_F(BreakableGlassScene, ASecondBreakDoesNothing) {
