@@ -137,6 +137,8 @@ SHOOT = 830                  # ShootScript
 CC = 851                     # carcontrller (the steering, pedal and gear handlers)
 HUD = 200
 POWER_SLIDER = 221           # the HUD's power bar (GameControllerMain.sdd)
+GLASS_LAYER = 9              # breakable glass and its shards: the form cameras see through them
+CAMERA_WALLS = ~(1 << GLASS_LAYER)  # what pulls the form cameras in: every layer but the glass
 
 
 class Level:
@@ -154,6 +156,8 @@ class Level:
         self.top = []                # extra top-level scene objects (kept active; mind what they do when idle)
         self.hud = []                # extra children of the HUD canvas
         self.car_components = []     # components added to every player car form
+        self.car_children = []       # functions k -> an object added under character k's car form
+        self.robot_children = []     # functions k -> an object added under character k's robot form
         self.robot_components = []   # components added to every player robot form
 
     def nid(self):

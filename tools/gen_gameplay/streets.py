@@ -1,6 +1,157 @@
-# What every level shares on the streets (traffic, glass arcades). build(streets) fills the lists.
+# What every level shares on the streets: traffic cars driving loops round blocks, and the glass
+# arcades the player's cars smash through. build(streets) fills the lists.
+#
+# Traffic keeps to blocks whose loops stay well clear of the square, of every level's start (and
+# the 30 m ahead of it) and of the finish and hazard zones, so no level's way out is ever blocked;
+# where a loop does meet the player, the car halts for it (the "Plyr" sensors below) and drives
+# on 2 s after it has gone.
+import math
+
 from common import *  # noqa: F401,F403
+
+LANE = 3.5          # a lane's centre from the street's centre line (streets are 14 wide)
+HALF = 40 - LANE    # a block loop's half size: the lane next to the block, right-hand traffic
+CORNER = 7.0        # radius of the rounded corners
+Y = 0.02            # ground level of the cars and their waypoints
+
+# (block i, block j, body colour, trim colour, speed, where on the loop it starts (0..1)).
+# Loops run clockwise seen from above, so each car keeps to the lane next to its block and
+# turns right only: loops round neighbouring blocks use opposite lanes and never cross.
+TRAFFIC = [
+    (-3, -1, "#D8C23A", "#2A2A2A", 8.0, 0.865),  # west, on the way north out of the glass district
+    (0, -2, "#3A7BD5", "#1C2230", 8.5, 0.10),   # south of the square
+    (-3, 0, "#C0392B", "#23262E", 7.5, 0.40),   # west
+    (-1, -3, "#ECECEC", "#30343C", 8.0, 0.65),  # south-west
+    (2, 2, "#27AE60", "#1E2A22", 8.0, 0.25),    # north of the hospital
+    (3, 0, "#E67E22", "#2A2420", 9.0, 0.55),    # east, by the ring road
+    (3, 2, "#8E44AD", "#221E2A", 7.5, 0.05),    # north-east
+    (-3, 3, "#16A085", "#1C2A28", 8.0, 0.85),   # north-west corner
+]
+
+# Glass arcades: (name, centre x, z, yaw). Yaw 0 spans a north-south street (x = const), yaw 90
+# an east-west one (z = const). Posts stand on the kerbs, so a robot on foot walks round them on
+# the pavement; only the carriageway is glazed.
+ARCADES = [
+    ("CrownArcade", 80, 40, 90),        # level 1's drive, the street north of the square
+    ("GlassGateNorth", -200, -160, 0),  # the glass district, south-west
+    ("GlassGateEast", -160, -200, 90),
+    ("GlassGateWest", -240, -200, 90),
+    ("GlassGateSouth", -200, -240, 0),
+]
+PANES = 4           # panes across the carriageway
+PANE_W = 3.4
+PANE_H = 3.2
+PANE_T = 0.1
+POST_X = 7.3        # the posts' centres from the street's centre line
+
+
+def loop_points(i, j):
+    """The clockwise loop round block (i, j): straight sides joined by rounded corners."""
+    cx, cz = 80 * i, 80 * j
+    pts = []
+    # Corner arcs in driving order: NW, NE, SE, SW, each from its entry to its exit direction.
+    corners = [((-1, 1), 180), ((1, 1), 90), ((1, -1), 0), ((-1, -1), 270)]
+    for (sx, sz), a0 in corners:
+        ox, oz = cx + sx * (HALF - CORNER), cz + sz * (HALF - CORNER)
+        for k in range(4):
+            a = math.radians(a0 - 30 * k)
+            pts.append((round(ox + CORNER * math.cos(a), 3), round(oz + CORNER * math.sin(a), 3)))
+    return pts
+
+
+def yaw_to(a, b):
+    return round(math.degrees(math.atan2(b[0] - a[0], b[1] - a[1])), 2)
+
+
+def start_on(pts, f):
+    """A point a fraction f of the way round the loop, and the index of the waypoint after it."""
+    n = len(pts)
+    lens = [math.dist(pts[k], pts[(k + 1) % n]) for k in range(n)]
+    d = f * sum(lens)
+    for k in range(n):
+        if d <= lens[k]:
+            a, b = pts[k], pts[(k + 1) % n]
+            t = d / lens[k]
+            return (round(a[0] + (b[0] - a[0]) * t, 3), round(a[1] + (b[1] - a[1]) * t, 3)), (k + 1) % n
+        d -= lens[k]
+    return pts[0], 1
+
+
+def traffic_car(streets, n, block, body, trim, speed, f):
+    pts = loop_points(*block)
+    route = obj(f"Route{n}", None, [obj(f"W{k}", None, id=streets.nid(),
+                                        transform={"position": [x, Y, z]}) for k, (x, z) in enumerate(pts)],
+                id=streets.nid())
+    (x, z), nxt = start_on(pts, f)
+    zone = obj("FrontZone", [{"type": "BoxCollider", "fields": {
+        "isTrigger": True, "size": [6, 2, 6], "center": [0, 1, 5.3]}}], id=streets.nid())
+    car = obj(f"TrafficCar{n}", [
+        {"type": "Rigidbody", "fields": {"mass": 1200, "isKinematic": True, "useGravity": False}},
+        {"type": "BoxCollider", "fields": {"size": [1.8, 1.3, 4.2], "center": [0, 0.75, 0]}},
+        {"type": "PrimitiveModel", "fields": {"kind": "Car", "bodyColor": body, "trimColor": trim}},
+        {"type": "WaypointMover", "fields": {
+            "waypoints": [{"ref": w["id"]} for w in route["children"]], "speed": speed, "turnSpeed": 140,
+            "reachDistance": 0.5, "currentWaypoint": nxt}},
+        {"type": "CarArtificalintell"}],
+        [zone], id=streets.nid(), tag="Traffic",
+        transform={"position": [x, Y, z], "rotation": [0, yaw_to((x, z), pts[nxt]), 0]})
+    return car, route
+
+
+def on_layer(layer, o):
+    # The shards of a pane take its layer, so the form cameras see through both.
+    o["layer"] = layer
+    return o
+
+
+def arcade(streets, name, x, z, yaw):
+    kids = []
+    for side in (-1, 1):
+        kids.append(obj("PostL" if side < 0 else "PostR", [
+            {"type": "BoxCollider", "fields": {"size": [0.6, 4.2, 0.6], "center": [0, 2.1, 0]}},
+            {"type": "MeshRenderer", "fields": {"mesh": "box", "materials": ["#3A4150"], "meshScale": [0.6, 4.2, 0.6],
+                                                "meshOffset": [0, 2.1, 0]}}],
+            id=streets.nid(), tag="City", transform={"position": [side * POST_X, 0, 0]}))
+    kids.append(obj("Beam", [{"type": "MeshRenderer", "fields": {
+        "mesh": "box", "materials": ["#3A4150"], "meshScale": [2 * POST_X + 0.6, 0.5, 0.7],
+        "meshOffset": [0, 3.95, 0]}}], id=streets.nid()))
+    kids.append(obj("Sign", [{"type": "MeshRenderer", "fields": {
+        "mesh": "box", "materials": ["#F2C230"], "meshScale": [4.2, 0.36, 0.74], "meshOffset": [0, 3.95, 0],
+        "castShadows": False}}], id=streets.nid()))
+    x0 = -(PANES - 1) * PANE_W / 2
+    for k in (0, PANES):  # at the posts only: a car crosses anywhere between them
+        kids.append(obj("Mullion", [{"type": "MeshRenderer", "fields": {
+            "mesh": "box", "materials": ["#5A6478"], "meshScale": [0.12, PANE_H + 0.2, 0.16],
+            "meshOffset": [0, (PANE_H + 0.2) / 2, 0]}}], id=streets.nid(),
+            transform={"position": [round(x0 - PANE_W / 2 + k * PANE_W, 3), 0, 0]}))
+    for k in range(PANES):
+        kids.append(on_layer(GLASS_LAYER, obj(f"{name}Pane{k + 1}", [
+            {"type": "BoxCollider", "fields": {"size": [PANE_W, PANE_H, PANE_T]}},
+            {"type": "MeshRenderer", "fields": {"mesh": "box", "materials": ["#A8DCF070"],
+                                                "meshScale": [PANE_W, PANE_H, PANE_T], "castShadows": False}},
+            {"type": "BreakableGlass", "fields": {
+                "slowdownCoefficient": 0.85, "breakByVelocity": True, "breakVelocity": 4,
+                "breakByImpulse": True, "breakImpulse": 6000, "paneSize": [PANE_W, PANE_H, PANE_T],
+                "shardSetCount": 3, "shardsPerSet": 14, "shardMaterial": "#BFE8F8B8", "shardMass": 0.4,
+                "shardLifetime": 5}}],
+            id=streets.nid(), tag="Glass",
+            transform={"position": [round(x0 + k * PANE_W, 3), 0.1 + PANE_H / 2, 0]})))
+    return obj(name, None, kids, id=streets.nid(), transform={"position": [x, 0, z], "rotation": [0, yaw, 0]})
 
 
 def build(streets):
-    pass
+    cars, routes = [], []
+    for n, (i, j, body, trim, speed, f) in enumerate(TRAFFIC):
+        car, route = traffic_car(streets, n + 1, (i, j), body, trim, speed, f)
+        cars.append(car)
+        routes.append(route)
+    streets.top.append(obj("Traffic", None, cars + [obj("Routes", None, routes, id=streets.nid())],
+                           id=streets.nid()))
+    streets.top.append(obj("GlassArcades", None, [arcade(streets, *a) for a in ARCADES], id=streets.nid()))
+    streets.car_components.append({"type": "GlassBreaker"})
+    # The traffic halts for whatever is tagged "Plyr" in front of it: a sensor the size of each
+    # form rides on the car and on the robot (a trigger, so it touches nothing).
+    streets.car_children.append(lambda k: obj("TrafficSensor", [{"type": "BoxCollider", "fields": {
+        "isTrigger": True, "size": [1.9, 1.2, 4.3], "center": [0, 0.75, 0]}}], id=streets.nid(), tag="Plyr"))
+    streets.robot_children.append(lambda k: obj("TrafficSensor", [{"type": "BoxCollider", "fields": {
+        "isTrigger": True, "size": [1, 2, 1], "center": [0, 1.1, 0]}}], id=streets.nid(), tag="Plyr"))
