@@ -93,8 +93,9 @@ for k, (name, body, trim, scale) in enumerate(CHARACTERS):
         + [c for lv in levels_and_streets for c in lv.robot_components],
         [jump, spark], id=rid, tag="Player", transform={"scale": scale})
     # The enemy robots chase the active "PlayerCar": the root carries the tag too, so they find
-    # the chosen character while its car is still hidden.
-    players.append(obj(f"Player{k + 1}", None, [car, robot], id=31 + k, tag="PlayerCar",
+    # the chosen character while its car is still hidden; the anchor keeps the root on whichever
+    # form is out, so they (and the minimap) follow the player, not the start point.
+    players.append(obj(f"Player{k + 1}", [{"type": "ActiveFormAnchor"}], [car, robot], id=31 + k, tag="PlayerCar",
                        transform={"position": pos}))
 objects.append(obj("Players", None, players, id=30))
 # The form cameras: the robot's orbit camera and the car's chase camera (ShootScript swaps them;
@@ -216,8 +217,8 @@ playerHud = [
            textColor="#14161C", id=821, target=SHOOT, **RA),
     button("ToRobot", "TO ROBOT  [T]", "CarToTransfromer", pos=(-16, -118), size=(150, 76), color="#D8A030",
            fsize=19, textColor="#14161C", id=822, target=SHOOT, active=False, **RA),
-    obj("RobotHelp", [rt((0, 90), (520, 30), (0.5, 0), (0.5, 0), (0.5, 0)), img("#0B122090", False)],
-        [label("Text", "WASD walk   H punch   J jump   T car", (0, 0), (520, 30), 17, "#D6E2F5")], id=823),
+    obj("RobotHelp", [rt((-70, 40), (460, 30), (0.5, 0), (0.5, 0), (0.5, 0)), img("#0B122090", False)],
+        [label("Text", "Stick or WASD walk   H punch   J jump   T car", (0, 0), (460, 30), 17, "#D6E2F5")], id=823),
 ]
 objects.append(obj("PlayerHUD", [rt(), {"type": "Canvas", "fields": {"sortingOrder": 1}}], playerHud, id=820))
 
@@ -232,11 +233,43 @@ def input_button(name, text, pos, size, color, key="", button_name="", id=None):
                [label("Label", text, (0, 0), size, 24)], id=id)
 
 
-# CharacterControls 840: the robot's punch and jump (the joystick is the keyboard's WASD and the
-# gamepad's stick, through the "Horizontal" and "Vertical" axes).
+# CharacterControls 840: the robot's punch and jump, and bottom left the thumbstick 843 that feeds
+# the "Horizontal" and "Vertical" axes the keyboard's WASD and the gamepad's stick feed too. Its
+# disc covers the steering wheel, which stays on screen in robot form.
+def write_disc(name, ring):
+    """A white disc (or ring) with soft edges, tinted by the image colour."""
+    import struct, zlib
+    n, rows = 128, b""
+    for y in range(n):
+        rows += b"\0"
+        for x in range(n):
+            d = math.hypot(x + 0.5 - n / 2, y + 0.5 - n / 2) / (n / 2)
+            a = min(1.0, max(0.0, (1 - d) * n / 3))
+            if ring:
+                a *= min(1.0, max(0.0, (d - 0.86) * n / 3)) * 0.9 + 0.1
+            rows += bytes([255, 255, 255, round(a * 255)])
+    chunk = lambda t, d: struct.pack(">I", len(d)) + t + d + struct.pack(">I", zlib.crc32(t + d) & 0xFFFFFFFF)
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", n, n, 8, 6, 0, 0, 0)) + \
+        chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
+    open(f"{ROOT}/content/textures/{name}.png", "wb").write(png)
+
+
+write_disc("JoystickBase", True)
+write_disc("JoystickKnob", False)
+joystick = obj("Joystick", [rt((20, 20), (250, 250), (0, 0), (0, 0), (0, 0)),
+                            {"type": "Image", "fields": {"sprite": "JoystickKnob", "color": "#101828F2"}},
+                            {"type": "VirtualJoystick", "fields": {"range": 80, "knob": {"ref": 844,
+                                                                                          "component": "RectTransform"}}}],
+               [obj("Ring", [rt((0, 0), (236, 236)), {"type": "Image", "fields": {
+                   "sprite": "JoystickBase", "color": "#8FA4C4C0", "raycastTarget": False}}]),
+                label("Label", "WALK", (0, -84), (120, 30), 15, "#8FA4C4"),
+                obj("Knob", [rt((0, 0), (104, 104)),
+                             {"type": "Image", "fields": {"sprite": "JoystickKnob", "color": "#C8D6F0E0",
+                                                          "raycastTarget": False}}], id=844)], id=843)
 objects.append(obj("CharacterControls", [rt(), {"type": "Canvas", "fields": {"sortingOrder": 1}}], [
     input_button("Punch", "PUNCH", (-28, 28), (150, 150), "#C0392BD8", key="h", id=841),
     input_button("Jump", "JUMP", (-196, 28), (120, 120), "#2F6FDBD8", button_name="Jump", id=842),
+    joystick,
 ], id=840))
 
 
@@ -267,7 +300,6 @@ objects.append(obj("Fade", [rt(), {"type": "Canvas", "fields": {"sortingOrder": 
 
 objects.append(obj("ShootScript", [{"type": "ShootScript", "fields": {
     "torpedoSpawns": [{"ref": CAR_IDS[0] + 2}],
-    "torpedoPrefab": {"template": "CarFormShell"},
     "TransformerCamera": {"ref": 810}, "CarCamera": {"ref": 811},
     "CartoTransformerButton": {"ref": 822}, "TransformertoCarButton": {"ref": 821},
     "FadeImage": {"ref": 861},
@@ -356,26 +388,6 @@ hazard = {"object": {"id": 1, "name": "HazardMarker", "components": [
      "children": [{"id": 9, "name": "Stripe", "components": [{"type": "MeshRenderer", "fields": {
          "mesh": "box", "materials": ["#1A1A1A"], "meshScale": [1.8, 0.3, 0.14], "meshOffset": [0, 1.6, 0]}}]}]}
 ]}}
-# The car form's gun fires a ray-swept shell flying on its rigid body; one that meets nothing is
-# gone after 200 m. Its blast is a short burst of sparks with a flash.
-shell = {"object": {"id": 1, "name": "CarFormShell", "components": [
-    {"type": "Rigidbody", "fields": {"mass": 2, "useGravity": False}},
-    {"type": "Mover", "fields": {"speed": 80}},
-    {"type": "TorpedoController", "fields": {"damageValue": 10, "explosionPrefab": {"template": "CarFormShellBlast"}}},
-    {"type": "DestroyByTime", "fields": {"lifeTime": 2.5}},
-    {"type": "MeshRenderer", "fields": {"mesh": "sphere", "materials": ["#FFD050"], "meshScale": [0.2, 0.2, 0.8],
-                                        "castShadows": False}},
-    {"type": "Light", "fields": {"type": "Point", "color": "#FFC040", "intensity": 2, "range": 5}}]}}
-shell_blast = {"object": {"id": 1, "name": "CarFormShellBlast", "components": [
-    {"type": "ParticleSystem", "fields": {"duration": 0.5, "looping": False, "startLifetime": 0.4, "startSpeed": 6,
-                                          "startSize": 0.4, "startColor": "#FFA040", "rateOverTime": 0,
-                                          "burstCount": 16, "shapeAngle": 80, "maxParticles": 16,
-                                          "gravityModifier": 0.4}},
-    {"type": "Light", "fields": {"type": "Point", "color": "#FF8A30", "intensity": 3, "range": 6}},
-    {"type": "AudioSource", "fields": {"clip": "hit", "playOnAwake": True, "volume": 0.6}},
-    {"type": "DestroyByTime", "fields": {"lifeTime": 0.6}}]}}
-open(f'{ROOT}/content/templates/CarFormShell.json', 'w').write(dump(shell) + '\n')
-open(f'{ROOT}/content/templates/CarFormShellBlast.json', 'w').write(dump(shell_blast) + '\n')
 open(f'{ROOT}/content/templates/MissionFinishMarker.json', 'w').write(dump(finish) + '\n')
 open(f'{ROOT}/content/templates/MissionHazardMarker.json', 'w').write(dump(hazard) + '\n')
 print("ok")
