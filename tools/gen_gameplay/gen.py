@@ -300,6 +300,7 @@ objects.append(obj("Fade", [rt(), {"type": "Canvas", "fields": {"sortingOrder": 
 
 objects.append(obj("ShootScript", [{"type": "ShootScript", "fields": {
     "torpedoSpawns": [{"ref": CAR_IDS[0] + 2}],
+    "torpedoPrefab": {"template": "CarFormShell"},
     "TransformerCamera": {"ref": 810}, "CarCamera": {"ref": 811},
     "CartoTransformerButton": {"ref": 822}, "TransformertoCarButton": {"ref": 821},
     "FadeImage": {"ref": 861},
@@ -388,6 +389,26 @@ hazard = {"object": {"id": 1, "name": "HazardMarker", "components": [
      "children": [{"id": 9, "name": "Stripe", "components": [{"type": "MeshRenderer", "fields": {
          "mesh": "box", "materials": ["#1A1A1A"], "meshScale": [1.8, 0.3, 0.14], "meshOffset": [0, 1.6, 0]}}]}]}
 ]}}
+# The car form's gun fires a ray-swept shell flying on its rigid body; one that meets nothing is
+# gone after 200 m. Its blast is a short burst of sparks with a flash.
+shell = {"object": {"id": 1, "name": "CarFormShell", "components": [
+    {"type": "Rigidbody", "fields": {"mass": 2, "useGravity": False}},
+    {"type": "Mover", "fields": {"speed": 80}},
+    {"type": "TorpedoController", "fields": {"damageValue": 10, "explosionPrefab": {"template": "CarFormShellBlast"}}},
+    {"type": "DestroyByTime", "fields": {"lifeTime": 2.5}},
+    {"type": "MeshRenderer", "fields": {"mesh": "sphere", "materials": ["#FFD050"], "meshScale": [0.2, 0.2, 0.8],
+                                        "castShadows": False}},
+    {"type": "Light", "fields": {"type": "Point", "color": "#FFC040", "intensity": 2, "range": 5}}]}}
+shell_blast = {"object": {"id": 1, "name": "CarFormShellBlast", "components": [
+    {"type": "ParticleSystem", "fields": {"duration": 0.5, "looping": False, "startLifetime": 0.4, "startSpeed": 6,
+                                          "startSize": 0.4, "startColor": "#FFA040", "rateOverTime": 0,
+                                          "burstCount": 16, "shapeAngle": 80, "maxParticles": 16,
+                                          "gravityModifier": 0.4}},
+    {"type": "Light", "fields": {"type": "Point", "color": "#FF8A30", "intensity": 3, "range": 6}},
+    {"type": "AudioSource", "fields": {"clip": "hit", "playOnAwake": True, "volume": 0.6}},
+    {"type": "DestroyByTime", "fields": {"lifeTime": 0.6}}]}}
+open(f'{ROOT}/content/templates/CarFormShell.json', 'w').write(dump(shell) + '\n')
+open(f'{ROOT}/content/templates/CarFormShellBlast.json', 'w').write(dump(shell_blast) + '\n')
 open(f'{ROOT}/content/templates/MissionFinishMarker.json', 'w').write(dump(finish) + '\n')
 open(f'{ROOT}/content/templates/MissionHazardMarker.json', 'w').write(dump(hazard) + '\n')
 print("ok")
