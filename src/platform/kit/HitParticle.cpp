@@ -17,7 +17,9 @@ void HitParticle::TriggerHitParticle(std::string hitName) {
   ParticleSystem* ps = particles.getOrNull();
   if (!ps) ps = getComponent<ParticleSystem>();
   if (!ps) return;
-  if (const HitEffect* e = HitEffect::pending())
+  // A particle system on the character itself bursts where it stands: moving it to the hit
+  // would lift the character off its feet and turn it along the blow.
+  if (const HitEffect* e = HitEffect::pending(); e && &ps->object() != &object())
     ps->transform().setPositionAndRotation(e->position, e->rotation);
   ps->Emit(burstCount);
 }

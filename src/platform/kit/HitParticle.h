@@ -1,6 +1,7 @@
 #pragma once
 // HitParticle: answers "TriggerHitParticle" with a particle burst at the hit, turned
-// along the hit's direction (see HitEffect in Damage.h).
+// along the hit's direction (see HitEffect in Damage.h). A particle system on the
+// character's own object is never moved (it would carry the character with it).
 #include <string>
 
 #include "platform/effects/ParticleSystem.h"
@@ -12,7 +13,7 @@ class HitParticle : public Component {
   SHIFT_CLASS(HitParticle, Component)
 
  public:
-  Ref<ParticleSystem> particles;  // moved to the hit and burst; empty: one on this object
+  Ref<ParticleSystem> particles;  // moved to the hit and burst; empty: one on this object, burst in place
   int burstCount = 16;
 
   // Bursts at the pending hit effect's place (at this object when sent by name alone).

@@ -5,6 +5,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "platform/effects/ParticleSystem.h"
 #include "platform/kit/CharacterBase.h"
 #include "platform/kit/HealthBar.h"
 #include "platform/kit/HitParticle.h"
@@ -129,6 +130,33 @@ TEST_F(ThirdPerson, AFloatingBarShrinksItsFillPartTowardItsLeftEndAndHidesItWhen
   bar.setValues(200, 80);  // more than the maximum fills the bar, no further
   EXPECT_FLOAT_EQ(fill.transform().localScale().x, 1);
   EXPECT_TRUE(fill.activeSelf() && frame.activeSelf());
+}
+
+TEST_F(ThirdPerson, AHitBurstsAtTheHitWithoutMovingTheCharacterItStrikes) {
+  // The burst's own particle system follows the hit; one on the character stays put with it.
+  struct Case {
+    bool ownSystem;
+    Vec3 systemAfter;
+  } cases[] = {{true, {0, 1.4f, 0}}, {false, {0, 0.9f, 0}}};
+  for (const Case& k : cases) {
+    auto& c = character<CharacterBase>("Thug", {0, 0.9f, 0});
+    auto& burst = c.object().addComponent<HitParticle>();
+    ParticleSystem* ps = nullptr;
+    if (k.ownSystem) {
+      SceneObject& sparks = scene().createObject("Sparks", &c.object());
+      ps = &sparks.addComponent<ParticleSystem>();
+      burst.particles = ps;
+    } else {
+      ps = &c.object().addComponent<ParticleSystem>();
+    }
+    frames(1);
+    c.TakeDamage(Damage(5, false, false, nullptr, 1, {0, 1.4f, -1}, "Jab"));
+    EXPECT_EQ(burst.bursts(), 1);
+    EXPECT_NEAR(glm::length(ps->transform().position() - k.systemAfter), 0, 1e-4f) << k.ownSystem;
+    EXPECT_NEAR(glm::length(c.transform().position() - Vec3(0, 0.9f, 0)), 0, 1e-4f) << "the thug stays on its feet";
+    scene().destroy(c.object());
+    frames(1);
+  }
 }
 
 TEST_F(ThirdPerson, HealthRecoversAfterItsDelayAndARagdollHitThrowsTheCharacter) {
