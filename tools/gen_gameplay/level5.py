@@ -40,14 +40,12 @@ def health_bar(lv):
 
 def gang_member(lv, name, spot, health, body, trim):
     x, z, yaw = spot
+    sparks = lv.nid()
     return obj(name, [
         {"type": "CharacterController", "fields": {"height": 1.8, "radius": 0.42, "center": [0, 0.9, 0]}},
         {"type": "PrimitiveModel", "fields": {"kind": "Humanoid", "bodyColor": body, "trimColor": trim}},
         {"type": "Animator", "fields": {"controller": "Humanoid"}},
-        {"type": "ParticleSystem", "fields": {"playOnAwake": False, "looping": False, "startColor": "#FFD23A",
-                                              "startSpeed": 4, "startLifetime": 0.35, "startSize": 0.12,
-                                              "emissionEnabled": False, "shapeAngle": 40}},
-        {"type": "HitParticle", "fields": {"burstCount": 14}},
+        {"type": "HitParticle", "fields": {"burstCount": 14, "particles": {"ref": sparks, "component": "ParticleSystem"}}},
         {"type": "AudioSource", "fields": {"playOnAwake": False}},
         {"type": "MinimapMarker", "fields": {"icon": "marker", "color": "#FF4A3A", "size": 0.06}},
         {"type": "HumanoidEnemyAI", "fields": {
@@ -55,7 +53,10 @@ def gang_member(lv, name, spot, health, body, trim):
             "loseRadius": 30, "chaseSpeed": 2.6, "turnSpeed": 300, "attackDistance": 1.45, "attackInterval": 1.3,
             "attackDamage.value": 8, "attackDamage.attackName": "Jab", "deathAnimationLength": 2.2}},
         {"type": "HumanoidDeathHook"}],
-        [health_bar(lv)], id=lv.nid(), tag="Enemy",
+        [health_bar(lv), obj("HitSparks", [{"type": "ParticleSystem", "fields": {
+            "playOnAwake": False, "looping": False, "startColor": "#FFD23A", "startSpeed": 4, "startLifetime": 0.35,
+            "startSize": 0.12, "emissionEnabled": False, "shapeAngle": 40}}], id=sparks)],
+        id=lv.nid(), tag="Enemy",
         transform={"position": [x, 0.02, z], "rotation": [0, yaw, 0]})
 
 
