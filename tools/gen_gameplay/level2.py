@@ -60,8 +60,9 @@ def slider_bar(lv, name, caption, pos, value, maximum, fill, anchors=TL, width=2
     return o, bar_id
 
 
-def hint(lv, text, color="#FFE08A", y=-78):
-    return obj("Hint", [rt((0, y), (560, 40), **TC), img("#0B1220B0", False)],
+def hint(lv, text, color="#FFE08A", y=-78, opaque=False):
+    # An opaque one covers an earlier hint in the same place.
+    return obj("Hint", [rt((0, y), (560, 40), **TC), img("#0B1220" if opaque else "#0B1220B0", False)],
                [label("Text", text, (0, 0), (560, 40), 20, color)], id=lv.nid())
 
 
@@ -85,7 +86,7 @@ def info_panel(lv, name, title, lines, ok_target, ok_method, color="#FFD040", id
 
 
 def fire_button(lv, car_id, id):
-    return obj("Fire", [rt((-150, 176), (150, 104), **BRA), img("#D23A2AF0"),
+    return obj("Fire", [rt((-186, 176), (150, 104), **BRA), img("#D23A2AF0"),
                         {"type": "Button", "fields": {"onClick": [{"target": car_id, "method": "Shoot"}]}},
                         {"type": "AudioSource", "fields": {"clip": "shot", "playOnAwake": False, "volume": 0.8}}],
                [label("Label", "FIRE", (0, 12), (150, 50), 30), label("Key", "[F]", (0, -28), (150, 30), 17,
@@ -98,8 +99,8 @@ def enter_button(car_id, id):
                   pivot=(0.5, 0))
 
 
-def car_camera(lv, car_id, id):
-    return obj("ArmedCarCamera", [{"type": "Camera", "fields": FORM_CAM},
+def car_camera(lv, car_id, id, name="ArmedCarCamera"):
+    return obj(name, [{"type": "Camera", "fields": FORM_CAM},
                                   {"type": "ThirdPersonCamera", "fields": {
                                       "target": {"ref": car_id}, "height": 1.7, "distance": 8, "maxDistance": 10,
                                       "pitch": 11, "recenterDelay": 0, "recenterSpeed": 160}}], id=id, active=False)
@@ -152,7 +153,7 @@ def wreck_marker(lv, id):
 def write_templates():
     """The projectile of the armed cars and the enemy cars, and the blast it leaves."""
     projectile = {"object": {"id": 1, "name": PROJECTILE, "components": [
-        {"type": "Rigidbody", "fields": {"mass": 2, "useGravity": False}},
+        {"type": "Rigidbody", "fields": {"mass": 0.1, "useGravity": False}},
         {"type": "Mover", "fields": {"speed": 80}},
         {"type": "TorpedoController", "fields": {"damageValue": 10, "explosionPrefab": {"template": BLAST}}},
         # A shot that hits nothing is gone after 200 m.
