@@ -112,6 +112,7 @@ BL = dict(amin=(0, 0), amax=(0, 0), pivot=(0, 0))
 BR = dict(amin=(1, 0), amax=(1, 0), pivot=(1, 0))
 BC = dict(amin=(0.5, 0), amax=(0.5, 0), pivot=(0.5, 0))
 TL = dict(amin=(0, 1), amax=(0, 1), pivot=(0, 1))
+TC = dict(amin=(0.5, 1), amax=(0.5, 1), pivot=(0.5, 1))
 RM = dict(amin=(1, 0.5), amax=(1, 0.5), pivot=(1, 0.5))
 FULL = dict(amin=(0, 0), amax=(1, 1))
 
@@ -272,13 +273,16 @@ objects.append(obj("BikeCamera", [{"type": "Camera", "fields": RIG}, {"type": "T
 
 # ---------------------------------------------------------------------------------------------
 def help_line(text, id=None):
-    return obj("Help", [rt((0, 18), (900, 40), **BC), img("#0B1220B8", False)],
-               [label("Text", text, (0, 0), (900, 40), 19, "#E6EEF8")], id=id)
+    """What to do now, at the top between the checklist and the minimap, clear of every control."""
+    t = txt(text, 18, "#E6EEF8")
+    t["fields"]["wrapping"] = True
+    return obj("Help", [rt((100, -16), (620, 64), **TC), img("#0B1220B8", False)],
+               [obj("Text", [rt((0, 0), (596, 60)), t])], id=id)
 
 
 # The on-foot layer (switched off as a whole while driving or riding).
 objects.append(obj("FootControls", [rt(), {"type": "Canvas", "fields": {"sortingOrder": 1}}], [
-    help_line("W A S D  walk to the red car or the blue motorbike, then press  GET IN  or  RIDE"),
+    help_line("Walk with W A S D to the red car or the blue motorbike, and press GET IN or RIDE when you stand beside it."),
 ], id=FOOT_CANVAS))
 
 
@@ -311,7 +315,7 @@ objects.append(obj("CarControls", [rt(), {"type": "Canvas", "fields": {"sortingO
     hold("Brake", "BRAKE", CAR_CONTROLS, "brakebuttndown", "brakebuttnUp", (-162, 28), (120, 130), "#B03A30D8",
          **BR),
     button("Leave", "LEAVE CAR", CAR, "oncarbuttonclick", (-16, 40), (170, 70), "#D8A030", 21, "#14161C", **RM),
-    help_line("RACE (W) drives   wheel (A D) steers   GEAR (G) reverses   BRAKE (Space)   LEAVE CAR gets out"),
+    help_line("RACE (W) drives, the wheel (A D) steers, GEAR (G) reverses, BRAKE (Space) stops. LEAVE CAR gets you out."),
 ], id=CAR_CANVAS, active=False))
 
 # The motorbike's control layer: its wheel, race and reverse, the get-off button.
@@ -323,7 +327,7 @@ objects.append(obj("BikeControls", [rt(), {"type": "Canvas", "fields": {"sorting
     hold("Reverse", "REVERSE", BIKE_CONTROLS, "reversebtndown", "reversebtnup", (-162, 28), (120, 130),
          "#5A6680D8", 19, **BR),
     button("GetOff", "GET OFF", BIKE, "onBikeridebuttonclick", (-16, 40), (170, 70), "#D8A030", 21, "#14161C", **RM),
-    help_line("RACE (W) rides   REVERSE (S) backs up   wheel (A D) steers   GET OFF steps down"),
+    help_line("RACE (W) rides, REVERSE (S) brakes and backs up, the wheel (A D) steers. GET OFF steps down."),
 ], id=BIKE_CANVAS, active=False))
 
 
