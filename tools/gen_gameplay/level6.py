@@ -90,16 +90,20 @@ def mission(lv):
                                  wreck_ids[e], [wreck_marker(lv, wreck_ids[e])], marker_name="Marker", speed=speed,
                                  body="#4A2E5E" if e else "#3A3F4E"))
     battle = obj("Battle", None, enemies + [canvas(lv, "BattleUI", [
-        hint(lv, "Destroy both enemy cars! Crashes drain your power", "#FF9A8A", opaque=True), bars[0][0],
-        bars[1][0]], order=3)], id=battle_id, active=False)
+        hint(lv, "Destroy both enemy cars! Crashes drain your power", "#FF9A8A", opaque=True)], order=3)],
+        id=battle_id, active=False)
     on_foot = obj("OnFoot", None, None, id=lv.nid(), active=False)
 
+    # The blue car's bars join the HUD after its power bar (only this level's car trigger shows
+    # them), so the power bar stays the HUD's first. The pedals and the gun come with the battle.
+    lv.hud.append(obj("BlueCarBars", [rt((0, 0), (0, 0), **FULL)], [armour, bars[0][0], bars[1][0]],
+                      id=controls_id, active=False))
+    battle["children"].append(canvas(lv, "BlueCarControls", [
+        pedal(lv, "Race", "RACE", (-28, 28), (150, 190), "#2FA35A", "Racebuttndown", "RacebuttnUp"),
+        pedal(lv, "Brake", "BRAKE", (-196, 28), (130, 130), "#B03A30", "brakebuttndown", "brakebuttnUp"),
+        fire_button(lv, car_id, fire_id)], order=4))
     ui = canvas(lv, "Level6UI", [
         enter_button(bay_id, button_id),
-        canvas(lv, "BlueCarControls", [
-            pedal(lv, "Race", "RACE", (-28, 28), (150, 190), "#2FA35A", "Racebuttndown", "RacebuttnUp"),
-            pedal(lv, "Brake", "BRAKE", (-196, 28), (130, 130), "#B03A30", "brakebuttndown", "brakebuttnUp"),
-            fire_button(lv, car_id, fire_id), armour], order=3, active=False, id=controls_id),
         info_panel(lv, "WreckPanel", "ENEMY CAR DESTROYED", ["Wreck them both to win."], enemies[0]["id"], "okbtn",
                    id=objective_id),
         info_panel(lv, "NextObjective", "ON FOOT AGAIN", ["The blue car stays parked here."], bay_id, "okbtnn",
