@@ -7,6 +7,7 @@
 #include "game/missions/EnemyAI.h"
 #include "game/missions/carAi.h"
 #include "game/player/CarScript.h"
+#include "platform/input/Input.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Text.h"
@@ -22,6 +23,7 @@ SHIFT_REGISTER(BothFormsStage) {
   r.field<&BothFormsStage::reveal>("reveal");
   r.field<&BothFormsStage::carOnly>("carOnly");
   r.field<&BothFormsStage::onLost>("onLost");
+  r.field<&BothFormsStage::onFire>("onFire");
   r.field<&BothFormsStage::status>("status");
   r.field<&BothFormsStage::statusFormat>("statusFormat");
   r.field<&BothFormsStage::robotsDown>("robotsDown", Access::ReadOnly);
@@ -57,6 +59,7 @@ void BothFormsStage::Update() {
   for (const platform::Ref<platform::SceneObject>& o : carOnly)
     if (platform::SceneObject* shown = o.getOrNull(); shown && shown->activeSelf() != driving) shown->setActive(driving);
   aimCars();
+  if (driving && (platform::Input::getKeyDown(kFireKey) || platform::Input::getKeyDown(kFireKeyAlt))) onFire.invoke();
   if (wrecked) {
     // Marked first: a binding that fails must not call the loss again every frame.
     lost = true;

@@ -5,7 +5,8 @@
 //   - counts the robots and cars down (dead, or gone from the scene) and shows the counts in
 //     `status` when they change;
 //   - shows `carOnly` (the car form's fire button) while one of `playerCars` is out, and hides
-//     it while the player is on foot;
+//     it while the player is on foot; while it drives, F or Left Ctrl going down calls `onFire`
+//     (the car form's gun), as on the armed cars;
 //   - keeps every car aimed at the player: a car whose `Player` is not in play (another
 //     character's root, or none) is pointed at the active object tagged "PlayerCar";
 //   - loses the stage when one of `playerCars` is destroyed (CarScript.IsDead): calls `onLost`
@@ -16,6 +17,7 @@
 #include <string>
 
 #include "platform/core/List.h"
+#include "platform/input/KeyCode.h"
 #include "platform/reflect/Binding.h"
 #include "platform/scene/Object.h"
 
@@ -39,8 +41,12 @@ class BothFormsStage : public platform::Behaviour {
   platform::List<platform::Ref<platform::SceneObject>> reveal;    // shown when the stage is won
   platform::List<platform::Ref<platform::SceneObject>> carOnly;   // shown while the player drives
   platform::MethodBinding onLost;                                 // called when the player's car is wrecked
+  platform::MethodBinding onFire;                                 // called by the fire keys while driving
   platform::Ref<platform::Text> status;                           // the counts, optional
   std::string statusFormat = "ROBOTS DOWN {}/{}     CARS WRECKED {}/{}";
+  static constexpr platform::KeyCode kFireKey = platform::KeyCode::F;
+  static constexpr platform::KeyCode kFireKeyAlt = platform::KeyCode::LeftControl;
+
   int robotsDown = 0;  // read-only
   int carsDown = 0;    // read-only
   bool won = false;    // read-only

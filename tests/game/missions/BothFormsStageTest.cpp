@@ -8,6 +8,7 @@
 #include "game/missions/EnemyAI.h"
 #include "game/missions/carAi.h"
 #include "game/player/CarScript.h"
+#include "platform/input/Input.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Slider.h"
@@ -16,16 +17,21 @@
 
 namespace shift::testing {
 
-// What the stage's loss would call: here it only counts.
-class StageLoss : public platform::Behaviour {
-  SHIFT_CLASS(StageLoss, platform::Behaviour)
+// What the stage calls (its loss, its gun): here it only counts.
+class FightStageProbe : public platform::Behaviour {
+  SHIFT_CLASS(FightStageProbe, platform::Behaviour)
 
  public:
   int calls = 0;
+  int shots = 0;
   void Lose() { ++calls; }
+  void Shoot() { ++shots; }
 };
 
-SHIFT_REGISTER(StageLoss) { r.method<&StageLoss::Lose>("Lose"); }
+SHIFT_REGISTER(FightStageProbe) {
+  r.method<&FightStageProbe::Lose>("Lose");
+  r.method<&FightStageProbe::Shoot>("Shoot");
+}
 
 namespace {
 using namespace shift::platform;
@@ -57,7 +63,7 @@ class BothFormsStageTest : public EngineTest {
     fire = &scene().createObject("Fire");
     status = &scene().createObject("Status").addComponent<Text>();
     SceneObject& controller = scene().createObject("Controller");
-    loss = &controller.addComponent<StageLoss>();
+    loss = &controller.addComponent<FightStageProbe>();
 
     SceneObject& s = scene().createObject("Stage");
     s.setActive(false);
@@ -72,6 +78,8 @@ class BothFormsStageTest : public EngineTest {
     stage->status = status;
     stage->onLost.target = Ref<SceneObject>(&controller);
     stage->onLost.method = "Lose";
+    stage->onFire.target = Ref<SceneObject>(&controller);
+    stage->onFire.method = "Shoot";
     s.setActive(true);
   }
 
@@ -82,7 +90,7 @@ class BothFormsStageTest : public EngineTest {
   SceneObject* finish = nullptr;
   SceneObject* fire = nullptr;
   Text* status = nullptr;
-  StageLoss* loss = nullptr;
+  FightStageProbe* loss = nullptr;
   BothFormsStage* stage = nullptr;
 };
 
@@ -135,6 +143,30 @@ TEST_F(BothFormsStageTest, ShowsTheFireButtonOnlyWhileThePlayerDrives) {
     playerCar->object().setActive(k.driving);
     frames(1);
     EXPECT_EQ(fire->activeSelf(), k.driving);
+  }
+}
+
+TEST_F(BothFormsStageTest, TheFireKeysShootOncePerPressOnlyWhileThePlayerDrives) {
+  struct Case {
+    const char* what;
+    KeyCode key;
+    bool driving;
+    int shots;
+  } cases[] = {
+      {"F while driving", KeyCode::F, true, 1},
+      {"left Ctrl while driving", KeyCode::LeftControl, true, 1},
+      {"F on foot", KeyCode::F, false, 0},
+      {"another key", KeyCode::G, true, 0},
+  };
+  for (const Case& k : cases) {
+    playerCar->object().setActive(k.driving);
+    frames(1);
+    loss->shots = 0;
+    InputFeed::key(k.key, true);
+    frames(3);
+    InputFeed::key(k.key, false);
+    frames(1);
+    EXPECT_EQ(loss->shots, k.shots) << k.what;
   }
 }
 
