@@ -112,7 +112,8 @@ def mission(lv):
     fire_id, status_id = lv.nid(), lv.nid()
     fire = obj("Fire", [rt((-176, 172), (120, 100), **BRA), img("#D23A2AF0"),
                         {"type": "Button", "fields": {"onClick": [{"target": SHOOT, "method": "Shoot"}]}}],
-               [label("Label", "FIRE", (0, 0), (120, 100), 28)], id=fire_id, active=False)
+               [label("Label", "FIRE", (0, 10), (120, 60), 28),
+                label("Key", "[F]", (0, -26), (120, 30), 16, "#FFD0C8")], id=fire_id, active=False)
     objective = obj("Wrecked", [rt((0, -160), (420, 64), **TC), img("#0E1626F0")], [
         obj("Accent", [rt((0, 29), (420, 6)), img("#FFD040", False)], id=lv.nid()),
         label("Text", "ENEMY CAR WRECKED", (-60, -2), (280, 40), 22, "#FFD040"),
@@ -134,7 +135,7 @@ def mission(lv):
         "cars": [{"ref": c, "component": "carAi"} for c in car_ids],
         "playerCars": [{"ref": c, "component": "CarScript"} for c in CAR_IDS],
         "reveal": [{"ref": finish["id"]}], "carOnly": [{"ref": fire_id}],
-        "onLost": {"target": GAME_CONTROLLER, "method": "Wait"},
+        "onLost": {"target": GAME_CONTROLLER, "method": "Wait"}, "onFire": {"target": SHOOT, "method": "Shoot"},
         "status": {"ref": status_id, "component": "Text"}}}], id=lv.nid())
     hud = obj("Hud", [rt(), {"type": "Canvas", "fields": {"sortingOrder": 2}}],
               [hint, health_box] + bars + [fire, objective], id=lv.nid())
