@@ -141,6 +141,9 @@ objects.append(obj("Camera", [{"type": "Camera", "fields": {"fieldOfView": 60, "
                                                               "backgroundColor": "#9CC3E6"}},
                               {"type": "AudioListener"}],
                    id=CAMERA, transform={"position": [0, 6, -14], "rotation": [16, 0, 0]}))
+# Opened straight from the command line no level has been chosen: play the lot as level 6,
+# whose rules free the entered car.
+objects.append(obj("Level", [{"type": "DefaultLevelNumber", "fields": {"level": 6}}], id=nid()))
 objects.append(obj("EventSystem", [{"type": "EventSystem"},
                                    {"type": "StandaloneInputModule", "fields": {"forceModuleActive": True}}], id=EVENTS))
 MM = 200
