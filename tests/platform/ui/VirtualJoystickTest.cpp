@@ -52,6 +52,10 @@ class VirtualJoystickTest : public UiTest {
     stick->deadZone = 0.1f;
     frames(1);
   }
+  // The stick lets go of its axes before the fixture forgets every input.
+  ~VirtualJoystickTest() override {
+    if (stick) stick->setEnabled(false);
+  }
   float horizontal() const { return Input::getAxisRaw("Horizontal"); }
   float vertical() const { return Input::getAxisRaw("Vertical"); }
   Vec2 knobAt() const { return knob->getComponent<RectTransform>()->anchoredPosition; }
