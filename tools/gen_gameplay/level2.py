@@ -210,7 +210,9 @@ def mission(lv):
     guns.append(obj("RoofRack", [mesh("box", "#2A2E36", (1.3, 0.12, 1.2))], id=lv.nid(),
                     transform={"position": [0, 1.45, -0.2]}))
     armed = obj("ArmedCar", car_physics() + [
-        {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [5, 3, 7], "center": [0, 1.2, 0]}},
+        # The volume sits inside the solid box, where no robot can stand: in this level the car is
+        # offered by the marked zone to the player's own car, never to a robot walking up to it.
+        {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [1.4, 0.8, 3.8], "center": [0, 0.85, 0]}},
         {"type": "AudioSource", "fields": {"clip": "engine", "loop": True, "volume": 0.3, "playOnAwake": False}},
         {"type": "CarScript", "fields": {"sd": {"ref": armour_bar, "component": "Slider"}}},
         {"type": "CarShooting", "fields": {
