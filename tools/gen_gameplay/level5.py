@@ -1,6 +1,7 @@
 # Level 5, "Street brawl": the robot fights a street gang on foot at the south-west corner of
 # the square. One gang member at a time: each one knocked out reveals the next (the humanoid
-# death hook shows child 1 of the fallen one's parent), and the last reveals the exit.
+# death hook shows child 1 of the fallen one's parent), and the last reveals the exit. Their
+# jabs wear the robot's health down; a knock-out loses the level, and so does the open manhole.
 #
 # The stages nest so that child 1 of every enemy's parent is what comes next:
 #   Stage1 [Enemy1, Stage2 [Enemy2, Stage3 [Enemy3, ExitStage [Exit, Hint], Hint], Hint], Hint]
@@ -17,6 +18,8 @@ GANG = [
 EXIT = (-31, -31)
 HAZARD = (-40, -54)  # an open manhole in the street behind the start
 HINT_SORT = 4
+ROBOT_HEALTH = 100
+JAB = 6  # what each of the gang's jabs costs the robot
 
 
 def robot_fist():
@@ -51,7 +54,7 @@ def gang_member(lv, name, spot, health, body, trim):
         {"type": "HumanoidEnemyAI", "fields": {
             "maxHealth": health, "currentHealth": health, "targetTag": "Player", "sensingRadius": 12,
             "loseRadius": 30, "chaseSpeed": 2.6, "turnSpeed": 300, "attackDistance": 1.45, "attackInterval": 1.3,
-            "attackDamage.value": 8, "attackDamage.attackName": "Jab", "deathAnimationLength": 2.2}},
+            "attackDamage.value": JAB, "attackDamage.attackName": "Jab", "deathAnimationLength": 2.2}},
         {"type": "HumanoidDeathHook"}],
         [health_bar(lv), obj("HitSparks", [{"type": "ParticleSystem", "fields": {
             "playOnAwake": False, "looping": False, "startColor": "#FFD23A", "startSpeed": 4, "startLifetime": 0.35,
@@ -69,8 +72,34 @@ def hint(lv, order, title, line, color):
         ])], id=lv.nid())
 
 
+def robot_health():
+    # The robot's own health on foot: the gang's jabs wear it down, a breather lets it recover.
+    return {"type": "vCharacterStandalone", "fields": {"maxHealth": ROBOT_HEALTH, "healthRecovery": 4,
+                                                       "healthRecoveryDelay": 3}}
+
+
+def health_hud(lv):
+    """The robot's health bar at the top left, under the power bar; returns (canvas, slider id)."""
+    bar_id, fill_id = lv.nid(), lv.nid()
+    box = obj("Health", [rt((16, -116), (262, 28), (0, 1), (0, 1), (0, 1)), img("#0B1220C8", False)], [
+        label("Caption", "HEALTH", (-83, 0), (90, 28), 14, "#A8C4E8"),
+        obj("Bar", [rt((40, 0), (166, 12)), img("#26324A", False),
+                    {"type": "Slider", "fields": {"minValue": 0, "maxValue": ROBOT_HEALTH, "value": ROBOT_HEALTH,
+                                                  "fillRect": {"ref": fill_id, "component": "RectTransform"},
+                                                  "interactable": False}}],
+            [obj("Fill", [rt((0, 0), (0, 0), (0, 0), (1, 1)), img("#4FD08A", False)], id=fill_id)], id=bar_id)],
+        id=lv.nid())
+    return obj("Hud", [rt(), {"type": "Canvas", "fields": {"sortingOrder": 2}}], [box], id=lv.nid()), bar_id
+
+
 def mission(lv):
     lv.robot_components.append(robot_fist())
+    lv.robot_components.append(robot_health())
+    hud, bar_id = health_hud(lv)
+    knock_out = obj("KnockOut", [{"type": "KnockOutLoss", "fields": {
+        "fighters": [{"ref": r, "component": "vCharacterStandalone"} for r in ROBOT_IDS],
+        "bar": {"ref": bar_id, "component": "Slider"},
+        "onKnockedOut": {"target": GAME_CONTROLLER, "method": "Wait"}}}], id=lv.nid())
     exit_stage = obj("ExitStage", None, [
         lv.finish_zone(EXIT, name="Exit"),
         hint(lv, HINT_SORT + len(GANG), "THE GANG IS DOWN", "Walk into the green exit ring", "#40E080"),
@@ -85,4 +114,4 @@ def mission(lv):
                  "Face the thug and punch with H (turn with A / D)", "#FF8A5A"),
         ], id=lv.nid(), active=k == 0)
         nxt = stage
-    return [nxt, lv.hazard_zone(HAZARD)]
+    return [nxt, lv.hazard_zone(HAZARD), knock_out, hud]
