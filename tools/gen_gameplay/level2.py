@@ -257,6 +257,8 @@ def mission(lv):
     finish["active"] = False
     finish["transform"] = {"position": [0, 0, 0]}
     finish["children"][0]["id"] = finish_marker_id
+    finish["children"].append(canvas(lv, "WreckHint", [hint(lv, "Drive up to the wreck to finish", "#8FF0B0",
+                                                            opaque=True)], order=3))
     enemy = enemy_car(lv, "EnemyCar", ENEMY[:2], ENEMY[2], car_id, enemy_bar, objective_id, finish_id,
                       finish_marker_id, [finish])
     pursuit = obj("Pursuit", None, [enemy, canvas(lv, "PursuitUI", [hint(lv, "Destroy the enemy car!", "#FF9A8A"),
