@@ -6,6 +6,7 @@
 // The cars' health is topped up between frames (outside the timing) so the fight never ends.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,9 @@ void BM_Level6Frame(benchmark::State& state) {
   Log::setConsole(false);
   Input::reset();
   // The content outlives the engine: the scene's objects hold templates of its library.
-  ContentSource source(std::string(SHIFT_SOURCE_DIR) + "/content");
+  // SHIFT_BENCH_CONTENT points at another content folder (a checkout's, say).
+  const char* other = std::getenv("SHIFT_BENCH_CONTENT");
+  ContentSource source(other ? std::string(other) : std::string(SHIFT_SOURCE_DIR) + "/content");
   Engine engine;
   std::vector<std::string> errors;
   if (!source.open(errors)) {
