@@ -101,7 +101,7 @@ void BreakableGlass::burst(SceneObject& root, const Vec3& middle, const Vec3& no
     const float len = glm::length(out);
     out = len > 1e-4f ? out / len : Vec3(0);
     // Mostly off a face, a little outward: the pane bursts rather than slides apart.
-    Vec3 dir = normal * Random::range(-1.0f, 1.0f) + out * Random::range(0.2f, 0.8f) + Vec3(0, 0.3f, 0);
+    Vec3 dir = normal * Random::range(-1.0f, 1.0f) + out * Random::range(0.2f, 0.8f);
     const float dl = glm::length(dir);
     dir = dl > 1e-4f ? dir / dl : Vec3(0, 1, 0);
     rb->setVelocity(dir * burstSpeed * Random::range(0.4f, 1.0f));
