@@ -139,9 +139,36 @@ def arcade(streets, name, x, z, yaw):
     return obj(name, None, kids, id=streets.nid(), transform={"position": [x, 0, z], "rotation": [0, yaw, 0]})
 
 
+START_CLEAR = 12     # a loop's distance from a start point and the 30 m ahead of it, at least
+ZONE_CLEAR = 8       # and from the level table's finish and hazard zones
+
+
+def seg_dist(p, a, b):
+    dx, dz = b[0] - a[0], b[1] - a[1]
+    ll = dx * dx + dz * dz
+    t = 0 if ll == 0 else max(0.0, min(1.0, ((p[0] - a[0]) * dx + (p[1] - a[1]) * dz) / ll))
+    return math.hypot(p[0] - a[0] - t * dx, p[1] - a[1] - t * dz)
+
+
+def check_clear(n, block, pts):
+    """Stops the build when a loop would run through the square, a start or a mission zone."""
+    where = f"streets.py TRAFFIC[{n}] (block {block})"
+    sides = [(pts[k], pts[(k + 1) % len(pts)]) for k in range(len(pts))]
+    if block == (0, 0):
+        raise SystemExit(f"{where}: the square is no place for traffic")
+    for lv, (name, (x, z, yaw), fin, haz, _) in enumerate(LEVELS, 1):
+        ahead = [(x + d * math.sin(math.radians(yaw)), z + d * math.cos(math.radians(yaw))) for d in range(0, 31, 2)]
+        for p, clear, what in [(q, START_CLEAR, "start") for q in ahead] + [(fin, ZONE_CLEAR, "finish"),
+                                                                              (haz, ZONE_CLEAR, "hazard")]:
+            d = min(seg_dist(p, a, b) for a, b in sides)
+            if d < clear:
+                raise SystemExit(f"{where}: passes {d:.1f} m from level {lv}'s {what} at {p}; keep {clear} m clear")
+
+
 def build(streets):
     cars, routes = [], []
     for n, (i, j, body, trim, speed, f) in enumerate(TRAFFIC):
+        check_clear(n, (i, j), loop_points(i, j))
         car, route = traffic_car(streets, n + 1, (i, j), body, trim, speed, f)
         cars.append(car)
         routes.append(route)
