@@ -5,6 +5,7 @@
 #include "platform/input/Input.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/Canvas.h"
 
 namespace shift::game {
 
@@ -33,7 +34,7 @@ SHIFT_REGISTER(CarShooting) {
 void CarShooting::Update() {
   if (!platform::Input::getKeyDown(kFireKey) && !platform::Input::getKeyDown(kFireKeyAlt)) return;
   // A hidden button cannot be pressed, so its key does nothing either.
-  if (!ShootButton->activeInHierarchy()) return;
+  if (!platform::shownOnScreen(*ShootButton)) return;
   Shoot();
 }
 

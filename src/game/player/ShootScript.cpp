@@ -95,10 +95,11 @@ void ShootScript::Start() {
 
 void ShootScript::Update() {
   if (!keys_.transformPressed()) return;
-  // The key presses whichever form button the player sees, so it obeys the same rules.
-  if (TransformertoCarButton->activeInHierarchy())
+  // The key presses whichever form button the player sees, so it obeys the same rules (none
+  // while another vehicle's controls hide the form buttons' layer).
+  if (platform::shownOnScreen(*TransformertoCarButton))
     TransformerToCar();
-  else if (CartoTransformerButton->activeInHierarchy())
+  else if (platform::shownOnScreen(*CartoTransformerButton))
     CarToTransfromer();
 }
 

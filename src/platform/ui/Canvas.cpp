@@ -74,4 +74,11 @@ void Canvas::OnDisable() {
 
 void CanvasGroup::setAlpha(float value) { alpha = math::clamp01(value); }
 
+bool shownOnScreen(const SceneObject& object) {
+  if (!object.activeInHierarchy()) return false;
+  for (const Transform* t = &object.transform(); t; t = t->parent())
+    if (const Canvas* c = t->object().getComponent<Canvas>(); c && !c->enabled()) return false;
+  return true;
+}
+
 }  // namespace shift::platform

@@ -58,4 +58,8 @@ class CanvasGroup : public Component {
   void setAlpha(float value);
 };
 
+// True when the object is active in the hierarchy and no Canvas on it or above it is switched
+// off: what a player can see (and touch) right now.
+bool shownOnScreen(const SceneObject& object);
+
 }  // namespace shift::platform

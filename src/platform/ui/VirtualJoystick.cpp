@@ -102,10 +102,6 @@ void VirtualJoystick::publish() {
   if (RectTransform* k = knob.getOrNull()) k->anchoredPosition = value * range;
 }
 
-bool VirtualJoystick::layerShown() const {
-  for (const Transform* t = &transform(); t; t = t->parent())
-    if (const Canvas* c = t->object().getComponent<Canvas>(); c && !c->enabled()) return false;
-  return true;
-}
+bool VirtualJoystick::layerShown() const { return shownOnScreen(object()); }
 
 }  // namespace shift::platform

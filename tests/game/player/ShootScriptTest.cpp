@@ -303,6 +303,27 @@ TEST_F(ShootScriptTest, TheTransformKeyPressesTheFormButtonOnScreen) {
   InputFeed::key(KeyCode::T, true);
   frames(1, kQuarter);
   EXPECT_TRUE(shoot->CarToTransformer);
+  InputFeed::key(KeyCode::T, false);
+}
+
+TEST_F(ShootScriptTest, TheTransformKeyDoesNothingWhileTheFormButtonsLayerIsHidden) {
+  // Driving a car of the level hides the form buttons' canvas; the key must not bring out the
+  // player's own car then.
+  build();
+  SceneObject& layer = make("PlayerHUD");
+  Canvas& canvas = layer.addComponent<Canvas>();
+  shoot->TransformertoCarButton->transform().setParent(&layer.transform());
+  canvas.setEnabled(false);
+  InputFeed::key(KeyCode::T, true);
+  frames(1, kQuarter);
+  EXPECT_FALSE(shoot->transformertocar);
+  InputFeed::key(KeyCode::T, false);
+  frames(1, kQuarter);
+  canvas.setEnabled(true);
+  InputFeed::key(KeyCode::T, true);
+  frames(1, kQuarter);
+  EXPECT_TRUE(shoot->transformertocar);
+  InputFeed::key(KeyCode::T, false);
 }
 
 }  // namespace
