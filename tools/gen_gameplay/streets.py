@@ -89,6 +89,8 @@ def traffic_car(streets, n, block, body, trim, speed, f):
         {"type": "Rigidbody", "fields": {"mass": 1200, "isKinematic": True, "useGravity": False}},
         {"type": "BoxCollider", "fields": {"size": [1.8, 1.3, 4.2], "center": [0, 0.75, 0]}},
         {"type": "PrimitiveModel", "fields": {"kind": "Car", "bodyColor": body, "trimColor": trim}},
+        {"type": "MinimapMarker", "fields": {"icon": "car", "color": body, "size": 0.06, "clampToEdge": False,
+                                             "rotateWithObject": True}},
         {"type": "WaypointMover", "fields": {
             "waypoints": [{"ref": w["id"]} for w in route["children"]], "speed": speed, "turnSpeed": 140,
             "reachDistance": 0.5, "currentWaypoint": nxt}},
