@@ -28,21 +28,19 @@ TRAFFIC = [
     (-3, 3, "#16A085", "#1C2A28", 8.0, 0.85),   # north-west corner
 ]
 
-# Glass arcades: (name, centre x, z, yaw). Yaw 0 spans a north-south street (x = const), yaw 90
-# an east-west one (z = const). Posts stand on the kerbs, so a robot on foot walks round them on
-# the pavement; only the carriageway is glazed.
+# Glass arcades: (name, centre x, z, yaw, panes). Yaw 0 spans a north-south street (x = const),
+# yaw 90 an east-west one (z = const). Posts stand on the kerbs, so a robot on foot walks round
+# them on the pavement; only the carriageway is glazed. The square's gate is wider than a street.
 ARCADES = [
-    ("CrownArcade", 80, 40, 90),        # level 1's drive, the street north of the square
-    ("GlassGateNorth", -200, -160, 0),  # the glass district, south-west
-    ("GlassGateEast", -160, -200, 90),
-    ("GlassGateWest", -240, -200, 90),
-    ("GlassGateSouth", -200, -240, 0),
+    ("CrownArcade", 0, 31, 0, 6),          # the square's north gate, on level 1's drive to the checkpoint
+    ("GlassGateNorth", -200, -160, 0, 4),  # the glass district, south-west
+    ("GlassGateEast", -160, -200, 90, 4),
+    ("GlassGateWest", -240, -200, 90, 4),
+    ("GlassGateSouth", -200, -240, 0, 4),
 ]
-PANES = 4           # panes across the carriageway
 PANE_W = 3.4
 PANE_H = 3.2
 PANE_T = 0.1
-POST_X = 7.3        # the posts' centres from the street's centre line
 
 
 def loop_points(i, j):
@@ -106,27 +104,28 @@ def on_layer(layer, o):
     return o
 
 
-def arcade(streets, name, x, z, yaw):
+def arcade(streets, name, x, z, yaw, panes):
+    post_x = panes * PANE_W / 2 + 0.5  # the posts' centres from the centre line: on the kerbs of a street
     kids = []
     for side in (-1, 1):
         kids.append(obj("PostL" if side < 0 else "PostR", [
             {"type": "BoxCollider", "fields": {"size": [0.6, 4.2, 0.6], "center": [0, 2.1, 0]}},
             {"type": "MeshRenderer", "fields": {"mesh": "box", "materials": ["#3A4150"], "meshScale": [0.6, 4.2, 0.6],
                                                 "meshOffset": [0, 2.1, 0]}}],
-            id=streets.nid(), tag="City", transform={"position": [side * POST_X, 0, 0]}))
+            id=streets.nid(), tag="City", transform={"position": [side * post_x, 0, 0]}))
     kids.append(obj("Beam", [{"type": "MeshRenderer", "fields": {
-        "mesh": "box", "materials": ["#3A4150"], "meshScale": [2 * POST_X + 0.6, 0.5, 0.7],
+        "mesh": "box", "materials": ["#3A4150"], "meshScale": [2 * post_x + 0.6, 0.5, 0.7],
         "meshOffset": [0, 3.95, 0]}}], id=streets.nid()))
     kids.append(obj("Sign", [{"type": "MeshRenderer", "fields": {
         "mesh": "box", "materials": ["#F2C230"], "meshScale": [4.2, 0.36, 0.74], "meshOffset": [0, 3.95, 0],
         "castShadows": False}}], id=streets.nid()))
-    x0 = -(PANES - 1) * PANE_W / 2
-    for k in (0, PANES):  # at the posts only: a car crosses anywhere between them
+    x0 = -(panes - 1) * PANE_W / 2
+    for k in (0, panes):  # at the posts only: a car crosses anywhere between them
         kids.append(obj("Mullion", [{"type": "MeshRenderer", "fields": {
             "mesh": "box", "materials": ["#5A6478"], "meshScale": [0.12, PANE_H + 0.2, 0.16],
             "meshOffset": [0, (PANE_H + 0.2) / 2, 0]}}], id=streets.nid(),
             transform={"position": [round(x0 - PANE_W / 2 + k * PANE_W, 3), 0, 0]}))
-    for k in range(PANES):
+    for k in range(panes):
         kids.append(on_layer(GLASS_LAYER, obj(f"{name}Pane{k + 1}", [
             {"type": "BoxCollider", "fields": {"size": [PANE_W, PANE_H, PANE_T]}},
             {"type": "MeshRenderer", "fields": {"mesh": "box", "materials": ["#A8DCF070"],
