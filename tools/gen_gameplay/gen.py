@@ -77,7 +77,8 @@ for k, (name, body, trim, scale) in enumerate(CHARACTERS):
         {"type": "CarInputStage"},
         {"type": "PrimitiveModel", "fields": {"kind": "Car", "bodyColor": body, "trimColor": trim}}]
         + [c for lv in levels_and_streets for c in lv.car_components],
-        [light, muzzle, mount], id=cid, tag="PlayerCar", active=False)
+        [light, muzzle, mount] + [make(k) for lv in levels_and_streets for make in lv.car_children],
+        id=cid, tag="PlayerCar", active=False)
     jump = obj("JumpEffect", [{"type": "MeshRenderer", "fields": {
         "mesh": "cylinder", "materials": ["#FFB03080"], "meshScale": [1.8, 0.05, 1.8], "meshOffset": [0, 0.05, 0],
         "castShadows": False}}], id=rid + 1, active=False)
@@ -91,7 +92,8 @@ for k, (name, body, trim, scale) in enumerate(CHARACTERS):
         {"type": "AudioSource", "fields": {"clip": "crash", "playOnAwake": False}},
         {"type": "PlayerController", "fields": {"Spark": {"ref": rid + 2}}}]
         + [c for lv in levels_and_streets for c in lv.robot_components],
-        [jump, spark], id=rid, tag="Player", transform={"scale": scale})
+        [jump, spark] + [make(k) for lv in levels_and_streets for make in lv.robot_children],
+        id=rid, tag="Player", transform={"scale": scale})
     # The enemy robots chase the active "PlayerCar": the root carries the tag too, so they find
     # the chosen character while its car is still hidden; the anchor keeps the root on whichever
     # form is out, so they (and the minimap) follow the player, not the start point.
@@ -105,12 +107,12 @@ objects.append(obj("RobotCamera", [{"type": "Camera", "fields": FORM_CAM},
                                    {"type": "ThirdPersonCamera", "fields": {
                                        "playerTargets": [{"ref": r} for r in ROBOT_IDS], "height": 1.9,
                                        "distance": 5.5, "maxDistance": 9, "pitch": 14, "recenterDelay": 0.6,
-                                       "recenterSpeed": 140}}], id=810))
+                                       "recenterSpeed": 140, "cullingMask": CAMERA_WALLS}}], id=810))
 objects.append(obj("CarCamera", [{"type": "Camera", "fields": FORM_CAM},
                                  {"type": "ThirdPersonCamera", "fields": {
                                      "playerTargets": [{"ref": c} for c in CAR_IDS], "height": 1.6,
                                      "distance": 7.5, "maxDistance": 10, "pitch": 11, "recenterDelay": 0,
-                                     "recenterSpeed": 160}}], id=811, active=False))
+                                     "recenterSpeed": 160, "cullingMask": CAMERA_WALLS}}], id=811, active=False))
 
 
 starts = []
