@@ -18,7 +18,7 @@ Y = 0.02            # ground level of the cars and their waypoints
 # Loops run clockwise seen from above, so each car keeps to the lane next to its block and
 # turns right only: loops round neighbouring blocks use opposite lanes and never cross.
 TRAFFIC = [
-    (-3, -1, "#D8C23A", "#2A2A2A", 8.0, 0.865),  # west, on the way north out of the glass district
+    (-3, -1, "#D8C23A", "#2A2A2A", 8.0, 0.865),  # west of the car park; Streets/traffic_stop.txt meets it
     (0, -2, "#3A7BD5", "#1C2230", 8.5, 0.10),   # south of the square
     (-3, 0, "#C0392B", "#23262E", 7.5, 0.40),   # west
     (-1, -3, "#ECECEC", "#30343C", 8.0, 0.65),  # south-west
@@ -81,6 +81,9 @@ def traffic_car(streets, n, block, body, trim, speed, f):
                                         transform={"position": [x, Y, z]}) for k, (x, z) in enumerate(pts)],
                 id=streets.nid())
     (x, z), nxt = start_on(pts, f)
+    # The zone ahead: 6 m deep from 2.3 m off the bumper, and as wide as half the road, so a car
+    # in the middle of the street halts it while one in the other lane does not. It carries no
+    # tag: two cars' zones overlapping never stop each other.
     zone = obj("FrontZone", [{"type": "BoxCollider", "fields": {
         "isTrigger": True, "size": [6, 2, 6], "center": [0, 1, 5.3]}}], id=streets.nid())
     car = obj(f"TrafficCar{n}", [
