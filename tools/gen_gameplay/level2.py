@@ -118,6 +118,8 @@ def car_physics():
         {"type": "Rigidbody", "fields": {"mass": 1200, "centerOfMass": [0, 0.1, 0]}},
         {"type": "BoxCollider", "fields": {"size": [1.8, 1.2, 4.2], "center": [0, 0.85, 0]}},
         {"type": "CarController", "fields": {"topSpeed": 110, "engineTorque": 420}},
+        # Cars the player takes smash the glass arcades like the character's own car.
+        {"type": "GlassBreaker"},
     ]
 
 
