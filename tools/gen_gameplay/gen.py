@@ -105,8 +105,8 @@ objects.append(obj("Players", None, players, id=30))
 FORM_CAM = {"fieldOfView": 60, "farClipPlane": 1400, "backgroundColor": "#9CC3E6", "depth": 1}
 objects.append(obj("RobotCamera", [{"type": "Camera", "fields": FORM_CAM},
                                    {"type": "ThirdPersonCamera", "fields": {
-                                       "playerTargets": [{"ref": r} for r in ROBOT_IDS], "height": 1.9,
-                                       "distance": 5.5, "maxDistance": 9, "pitch": 14, "recenterDelay": 0.6,
+                                       "playerTargets": [{"ref": r} for r in ROBOT_IDS], "height": 2.7,
+                                       "distance": 6, "maxDistance": 9, "pitch": 20, "recenterDelay": 0.6,
                                        "recenterSpeed": 140, "cullingMask": CAMERA_WALLS}}], id=810))
 objects.append(obj("CarCamera", [{"type": "Camera", "fields": FORM_CAM},
                                  {"type": "ThirdPersonCamera", "fields": {
@@ -160,7 +160,7 @@ for k, (bname, text, method, color) in enumerate([
     hud.append(button(bname, text, method, pos=(16 + k * 126, -16), size=(118, 50), color=color, fsize=19, **TL))
 
 # Siren button 210, overlay 211 (first child).
-hud.append(obj("Siren", [rt((-16, -10), (120, 120), (1, 0.5), (1, 0.5), (1, 0.5)), img("#C0392B"),
+hud.append(obj("Siren", [rt((-16, 12), (120, 120), (1, 0.5), (1, 0.5), (1, 0.5)), img("#C0392B"),
                          {"type": "Button", "fields": {"onClick": [{"target": 6, "method": "hornbtn"}]}}],
                [obj("Off", [rt((0, 0), (120, 120)), img("#0B1220B8", False)],
                     [label("Text", "OFF", (0, 14), (120, 30), 20, "#FFB0A8")], id=211),
@@ -215,9 +215,9 @@ BRA = dict(amin=(1, 0), amax=(1, 0), pivot=(1, 0))
 RA = dict(amin=(1, 0.5), amax=(1, 0.5), pivot=(1, 0.5))
 # PlayerHUD 820: the form buttons, then (child 2) what only the robot shows.
 playerHud = [
-    button("ToCar", "TO CAR  [T]", "TransformerToCar", pos=(-16, -118), size=(150, 76), color="#D8A030", fsize=21,
+    button("ToCar", "TO CAR  [T]", "TransformerToCar", pos=(-16, -98), size=(150, 76), color="#D8A030", fsize=21,
            textColor="#14161C", id=821, target=SHOOT, **RA),
-    button("ToRobot", "TO ROBOT  [T]", "CarToTransfromer", pos=(-16, -118), size=(150, 76), color="#D8A030",
+    button("ToRobot", "TO ROBOT  [T]", "CarToTransfromer", pos=(-16, -98), size=(150, 76), color="#D8A030",
            fsize=19, textColor="#14161C", id=822, target=SHOOT, active=False, **RA),
     obj("RobotHelp", [rt((-70, 40), (460, 30), (0.5, 0), (0.5, 0), (0.5, 0)), img("#0B122090", False)],
         [label("Text", "Stick or WASD walk   H punch   J jump   T car", (0, 0), (460, 30), 17, "#D6E2F5")], id=823),
@@ -281,18 +281,25 @@ def pedal(name, text, pos, size, color, down, up, id):
         [label("Label", text, (0, 0), size, 22)], id=id, active=False)
 
 
-# CarControls 850: child 0 the handlers, 1 the gear, 2 and 3 the pedals (car form only), then the
-# per-player car joysticks (shown in car form).
+# CarControls 850: child 0 the handlers, 1 the per-player car joysticks (shown in car form), 2
+# and 3 the pedals (car form only); the gear button rides on the brake pedal so it hides with it.
+def gear_button():
+    return obj("Gear", [rt((-48, 0), (96, 96), (0, 0), (0, 0), (1, 0)), img("#26324AD8"),
+                        {"type": "Button", "fields": {"onClick": [{"target": CC, "method": "Gear"}]}}],
+               [label("Label", "GEAR [G]", (0, 0), (96, 96), 17)], id=852)
+
+
+brake = pedal("Brake", "BRAKE", (-162, 28), (120, 130), "#B03A30D8", "brakebuttndown", "brakebuttnUp", 855)
+brake["children"].append(gear_button())
 objects.append(obj("CarControls", [rt(), {"type": "Canvas", "fields": {"sortingOrder": 0}}], [
     obj("carcontrller", [{"type": "carcontrller", "fields": {
         "str": {"ref": 231, "component": "Steering_Script"}, "gearimg": {"ref": 852, "component": "Image"},
         "gearsp": ["", ""]}}], id=CC),
-    obj("Gear", [rt((-330, 28), (96, 96), **BRA), img("#26324AD8"),
-                 {"type": "Button", "fields": {"onClick": [{"target": CC, "method": "Gear"}]}}],
-        [label("Label", "GEAR [G]", (0, 0), (96, 96), 17)], id=852),
+    obj("Joysticks", [rt((0, 0), (0, 0), **FULL)], [obj(f"Joystick{k + 1}", [rt((0, 0), (0, 0))], id=856 + k, active=False)
+                            for k in range(4)], id=853),
     pedal("Race", "RACE", (-28, 28), (120, 190), "#2FA35AD8", "Racebuttndown", "RacebuttnUp", 854),
-    pedal("Brake", "BRAKE", (-162, 28), (120, 130), "#B03A30D8", "brakebuttndown", "brakebuttnUp", 855),
-] + [obj(f"Joystick{k + 1}", [rt((0, 0), (0, 0))], id=856 + k, active=False) for k in range(4)], id=850))
+    brake,
+], id=850))
 
 # The fade 860: a full-screen black picture the "Fade" animation darkens for the swap.
 objects.append(obj("Fade", [rt(), {"type": "Canvas", "fields": {"sortingOrder": 30}}], [
