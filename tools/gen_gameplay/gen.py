@@ -268,11 +268,15 @@ joystick = obj("Joystick", [rt((20, 20), (250, 250), (0, 0), (0, 0), (0, 0)),
                 obj("Knob", [rt((0, 0), (104, 104)),
                              {"type": "Image", "fields": {"sprite": "JoystickKnob", "color": "#C8D6F0E0",
                                                           "raycastTarget": False}}], id=844)], id=843)
-objects.append(obj("CharacterControls", [rt(), {"type": "Canvas", "fields": {"sortingOrder": 1}}], [
+character_controls = obj("CharacterControls", [rt((0, 0), (0, 0), **FULL),
+                                                {"type": "Canvas", "fields": {"sortingOrder": 1}}], [
     input_button("Punch", "PUNCH", (-28, 28), (150, 150), "#C0392BD8", key="h", id=841),
     input_button("Jump", "JUMP", (-196, 28), (120, 120), "#2F6FDBD8", button_name="Jump", id=842),
     joystick,
-], id=840))
+], id=840)
+# The robot's controls sit inside the form buttons' layer (after its child 2), so a vehicle the
+# player gets into, which hides that layer, takes the stick and the punch away with it.
+next(o for o in objects if o["id"] == 820)["children"].append(character_controls)
 
 
 def pedal(name, text, pos, size, color, down, up, id):

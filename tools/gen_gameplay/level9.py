@@ -96,7 +96,7 @@ def mission(lv):
     finish_marker = finish_zone["children"][0]["id"]
     car_ids = []
     for k, (name, pos, body, trim) in enumerate(OPPONENTS):
-        box, bar_id = bar(lv, f"{name}Health", name.upper(), (-16, -262 - 34 * k), 600, "#E04A3A", TR, width=260)
+        box, bar_id = bar(lv, f"{name}Health", name.upper(), (16, -152 - 34 * k), 600, "#E04A3A", TL, width=262)
         bars.append(box)
         robot = enemy_robot(lv, name, pos, body, trim)
         car = enemy_car(lv, name, pos, body, trim, bar_id, objective_id, finish_marker)
