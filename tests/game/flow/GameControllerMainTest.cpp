@@ -67,6 +67,10 @@ class GameControllerMainTest : public EngineTest {
     buildRig();
   }
   ~GameControllerMainTest() override {
+    // Process-wide values go back to where a new run starts them, for the tests that follow.
+    game::LevelSelectionManager::levelnumber = 0;
+    game::timerhandler::timerval = false;
+    game::CarPower::ispower = false;
     AudioListener::pause = false;
     FollowCamera::setTarget(nullptr);
     AdvertisingService::instance().reset();
