@@ -32,7 +32,8 @@ SHIFT_REGISTER(CarShooting) {
 }
 
 void CarShooting::Update() {
-  if (!platform::Input::getKeyDown(kFireKey) && !platform::Input::getKeyDown(kFireKeyAlt)) return;
+  // F, Left Ctrl and the gamepad's west button ("Fire1") all press the fire button.
+  if (!platform::Input::getKeyDown(kFireKey) && !platform::Input::getButtonDown("Fire1")) return;
   // A hidden button cannot be pressed, so its key does nothing either.
   if (!platform::shownOnScreen(*ShootButton)) return;
   Shoot();
