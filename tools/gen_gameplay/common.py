@@ -1,52 +1,11 @@
-# Shared pieces of the gameplay scene generator: object builders, the level table, the ids the
-# level modules may point at, and the JSON writer.
+# Shared pieces of the gameplay scene generator: its interface pieces, the level table and the
+# ids the level modules may point at (the plain builders and the writer are tools/scene_builders.py).
 import json, math, os, sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+from scene_builders import dump, img, nid, obj, rt, txt  # noqa: E402,F401
+
 ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..')
-_next = [1000]
-
-
-def nid():
-    _next[0] += 1
-    return _next[0]
-
-
-def rt(pos=(0, 0), size=(100, 40), amin=None, amax=None, pivot=None):
-    f = {"anchoredPosition": list(pos), "sizeDelta": list(size)}
-    if amin is not None:
-        f["anchorMin"] = list(amin)
-    if amax is not None:
-        f["anchorMax"] = list(amax)
-    if pivot is not None:
-        f["pivot"] = list(pivot)
-    return {"type": "RectTransform", "fields": f}
-
-
-def img(color, raycast=True):
-    f = {"color": color}
-    if not raycast:
-        f["raycastTarget"] = False
-    return {"type": "Image", "fields": f}
-
-
-def txt(text, size=22, color="#FFFFFF", align="MiddleCenter"):
-    return {"type": "Text", "fields": {"text": text, "fontSize": size, "color": color, "alignment": align,
-                                        "raycastTarget": False}}
-
-
-def obj(name, comps=None, children=None, id=None, active=True, transform=None, tag=None):
-    o = {"id": id if id is not None else nid(), "name": name}
-    if tag:
-        o["tag"] = tag
-    if not active:
-        o["active"] = False
-    if transform:
-        o["transform"] = transform
-    if comps:
-        o["components"] = comps
-    if children:
-        o["children"] = children
-    return o
 
 
 def label(name, text, pos=(0, 0), size=(200, 40), fsize=22, color="#FFFFFF", align="MiddleCenter"):
@@ -109,21 +68,7 @@ CHARACTERS = [
 ]
 
 # ---------------------------------------------------------------------------------------------
-def dump(v, ind=0):
-    sp = '  ' * ind
-    if isinstance(v, dict):
-        flat = json.dumps(v, ensure_ascii=False)
-        if len(flat) + len(sp) <= 116:
-            return flat
-        items = [f'{sp}  {json.dumps(k)}: {dump(x, ind + 1).lstrip()}' for k, x in v.items()]
-        return '{\n' + ',\n'.join(items) + '\n' + sp + '}'
-    if isinstance(v, list):
-        flat = json.dumps(v, ensure_ascii=False)
-        if len(flat) + len(sp) <= 116:
-            return flat
-        items = [sp + '  ' + dump(x, ind + 1).lstrip() for x in v]
-        return '[\n' + ',\n'.join(items) + '\n' + sp + ']'
-    return json.dumps(v, ensure_ascii=False)
+
 
 
 # ---------------------------------------------------------------------------------------------

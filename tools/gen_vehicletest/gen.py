@@ -9,31 +9,12 @@
 # The car is driven away only in the two levels whose rule frees the entered car: it is its own
 # `bluecar` (level 6), and its child 10 (the model's wheels, after the seven children below) is
 # what the minimap follows in level 2. In the other levels the car stays parked, as there.
-import json, math, os, sys
+import math, os, sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+from scene_builders import dump, img, nid, obj, rt, txt  # noqa: E402
 
 ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..')
-
-_next = [5000]
-
-
-def nid():
-    _next[0] += 1
-    return _next[0]
-
-
-def obj(name, comps=None, children=None, id=None, active=True, transform=None, tag=None):
-    o = {"id": id if id is not None else nid(), "name": name}
-    if tag:
-        o["tag"] = tag
-    if not active:
-        o["active"] = False
-    if transform:
-        o["transform"] = transform
-    if comps:
-        o["components"] = comps
-    if children:
-        o["children"] = children
-    return o
 
 
 def ref(i, component=None):
@@ -41,29 +22,6 @@ def ref(i, component=None):
     if component:
         r["component"] = component
     return r
-
-
-def rt(pos=(0, 0), size=(100, 40), amin=None, amax=None, pivot=None):
-    f = {"anchoredPosition": list(pos), "sizeDelta": list(size)}
-    if amin is not None:
-        f["anchorMin"] = list(amin)
-    if amax is not None:
-        f["anchorMax"] = list(amax)
-    if pivot is not None:
-        f["pivot"] = list(pivot)
-    return {"type": "RectTransform", "fields": f}
-
-
-def img(color, raycast=True):
-    f = {"color": color}
-    if not raycast:
-        f["raycastTarget"] = False
-    return {"type": "Image", "fields": f}
-
-
-def txt(text, size=22, color="#FFFFFF", align="MiddleCenter"):
-    return {"type": "Text", "fields": {"text": text, "fontSize": size, "color": color, "alignment": align,
-                                        "raycastTarget": False}}
 
 
 def label(name, text, pos=(0, 0), size=(200, 40), fsize=22, color="#FFFFFF", align="MiddleCenter", **anchor):
@@ -381,20 +339,6 @@ scene = {"settings": {
     "skyTop": "#4F86C6", "skyHorizon": "#CFE3F2", "skyGround": "#6E7F62",
     "fogColor": "#C9DCEB", "fogStart": 160, "fogEnd": 600},
     "objects": objects}
-
-
-def dump(v, ind=0):
-    sp = '  ' * ind
-    if isinstance(v, (dict, list)):
-        flat = json.dumps(v, ensure_ascii=False)
-        if len(flat) + len(sp) <= 116:
-            return flat
-        if isinstance(v, dict):
-            items = [f'{sp}  {json.dumps(k)}: {dump(x, ind + 1).lstrip()}' for k, x in v.items()]
-            return '{\n' + ',\n'.join(items) + '\n' + sp + '}'
-        items = [sp + '  ' + dump(x, ind + 1).lstrip() for x in v]
-        return '[\n' + ',\n'.join(items) + '\n' + sp + ']'
-    return json.dumps(v, ensure_ascii=False)
 
 
 open(os.path.join(ROOT, 'content', 'scenes', 'VehicleTest.json'), 'w').write(dump(scene) + '\n')
