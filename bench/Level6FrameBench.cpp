@@ -4,30 +4,20 @@
 // their blasts burning out, and whatever the streets hold (traffic, glass) running with the
 // city's physics, interface and minimap. Headless: drawing is the renderer's and not part of it.
 // The cars' health is topped up between frames (outside the timing) so the fight never ends.
-#include <benchmark/benchmark.h>
-
-#include <cstdlib>
-#include <string>
 #include <vector>
 
-#include "game/flow/LevelSelectionManager.h"
+#include "GameplayLevel.h"
 #include "game/missions/carAi.h"
 #include "game/player/CarScript.h"
 #include "game/player/CarShooting.h"
 #include "game/player/CarTrigger.h"
 #include "game/player/TorpedoController.h"
-#include "platform/content/ContentSource.h"
-#include "platform/core/Log.h"
-#include "platform/input/Input.h"
-#include "platform/scene/Engine.h"
-#include "platform/scene/Scene.h"
 
 namespace shift::bench {
 using namespace shift::platform;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
 // Both enemy cars have come within range of the parked blue car after about 11 s.
 constexpr int kFramesToTheFight = 12 * 60;
 constexpr int kFramesPerShot = 6;
@@ -41,26 +31,11 @@ T* find(Scene& scene, const char* path) {
 }  // namespace
 
 void BM_Level6Frame(benchmark::State& state) {
-  Log::setConsole(false);
-  Input::reset();
-  // The content outlives the engine: the scene's objects hold templates of its library.
-  // SHIFT_BENCH_CONTENT points at another content folder (a checkout's, say).
-  const char* other = std::getenv("SHIFT_BENCH_CONTENT");
-  ContentSource source(other ? std::string(other) : std::string(SHIFT_SOURCE_DIR) + "/content");
-  Engine engine;
-  std::vector<std::string> errors;
-  if (!source.open(errors)) {
-    state.SkipWithError(errors.empty() ? "the content does not open" : errors.front().c_str());
-    return;
-  }
-  source.attach(engine.scenes());
-  game::LevelSelectionManager::levelnumber = 6;
   game::CarTrigger::iscardrive = false;
-  if (!engine.scenes().loadNow("Gameplay")) {
-    state.SkipWithError("the gameplay scene does not load");
-    return;
-  }
-  engine.frame(kFrame);
+  GameplayLevel level;
+  if (!level.load(state, 6)) return;
+  Engine& engine = level.engine();
+  level.frames(1);
   Scene& scene = engine.activeScene();
   auto* bay = find<game::CarTrigger>(scene, "LevelManager/Mission6/ChargingBay");
   auto* gun = find<game::CarShooting>(scene, "LevelManager/Mission6/BlueCar");
@@ -70,7 +45,7 @@ void BM_Level6Frame(benchmark::State& state) {
     return;
   }
   bay->oncarbuttonclick();
-  for (int i = 0; i < kFramesToTheFight; ++i) engine.frame(kFrame);
+  level.frames(kFramesToTheFight);
   std::vector<game::carAi*> enemies;
   for (const char* p : {"LevelManager/Mission6/Battle/EnemyCar1", "LevelManager/Mission6/Battle/EnemyCar2"})
     if (auto* e = find<game::carAi>(scene, p)) enemies.push_back(e);
@@ -81,7 +56,7 @@ void BM_Level6Frame(benchmark::State& state) {
   size_t peakProjectiles = 0;
   for (auto _ : state) {
     if (frame++ % kFramesPerShot == 0) gun->Shoot();
-    engine.frame(kFrame);
+    engine.frame(kGameplayFrame);
     state.PauseTiming();
     for (game::carAi* e : enemies) e->EnemyHealth = game::carAi::kStartHealth;
     armour->PlayerHealth = game::CarScript::kFullHealth;
