@@ -24,6 +24,33 @@ def button(name, text, method, arg=None, pos=(0, 0), size=(200, 56), color="#2F6
 
 
 FULL = dict(amin=(0, 0), amax=(1, 1))
+# Corner and edge anchors (with the pivot on the same point).
+TL = dict(amin=(0, 1), amax=(0, 1), pivot=(0, 1))
+TC = dict(amin=(0.5, 1), amax=(0.5, 1), pivot=(0.5, 1))
+TR = dict(amin=(1, 1), amax=(1, 1), pivot=(1, 1))
+BRA = dict(amin=(1, 0), amax=(1, 0), pivot=(1, 0))
+CENTER = dict(amin=(0.5, 0.5), amax=(0.5, 0.5), pivot=(0.5, 0.5))
+
+
+def mesh(shape, color, scale, offset=(0, 0, 0), shadows=True):
+    f = {"mesh": shape, "materials": [color], "meshScale": list(scale), "meshOffset": list(offset)}
+    if not shadows:
+        f["castShadows"] = False
+    return {"type": "MeshRenderer", "fields": f}
+
+
+def slider_bar(lv, name, caption, pos, value, maximum, fill, anchors=TL, width=262, id=None):
+    """A caption and a bar; returns (object, slider id)."""
+    bar_id, fill_id = (id or lv.nid()), lv.nid()
+    o = obj(name, [rt(pos, (width, 30), **anchors), img("#0B1220C0", False)], [
+        label("Caption", caption, (-width / 2 + 44, 0), (80, 30), 15, "#A8C4E8"),
+        obj("Bar", [rt((36, 0), (width - 82, 14)), img("#26324A", False),
+                    {"type": "Slider", "fields": {"minValue": 0, "maxValue": maximum, "value": value,
+                                                  "fillRect": {"ref": fill_id, "component": "RectTransform"},
+                                                  "interactable": False}}],
+            [obj("Fill", [rt((0, 0), (0, 0), (0, 0), (1, 1)), img(fill, False)], id=fill_id)], id=bar_id)],
+        id=lv.nid())
+    return o, bar_id
 
 
 def panel(name, id, title, titleColor, lines, buttons, cardColor="#0E1626F0", height=360):

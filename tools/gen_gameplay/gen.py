@@ -152,7 +152,6 @@ objects.append(obj("LevelManager", [{"type": "LevelManager"}], missions, id=100)
 
 # ---------------------------------------------------------------------------------------------
 # HUD canvas.
-TL = dict(amin=(0, 1), amax=(0, 1), pivot=(0, 1))
 hud = []
 for k, (bname, text, method, color) in enumerate([
         ("Pause", "PAUSE", "onpaused", "#26324AE0"), ("Settings", "STEERING", "onsettingbtn", "#26324AE0"),
@@ -211,7 +210,6 @@ objects.append(obj("HUD", [rt(), {"type": "Canvas", "fields": {"sortingOrder": 0
 # ---------------------------------------------------------------------------------------------
 # The forms' controls. Bottom right, as on a phone: the pedals (car) or punch and jump (robot),
 # with the form button above them. The keyboard and gamepad press the same handlers.
-BRA = dict(amin=(1, 0), amax=(1, 0), pivot=(1, 0))
 RA = dict(amin=(1, 0.5), amax=(1, 0.5), pivot=(1, 0.5))
 # PlayerHUD 820: the form buttons, then (child 2) what only the robot shows.
 playerHud = [

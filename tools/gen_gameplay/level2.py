@@ -12,19 +12,8 @@ FORM_CAM = {"fieldOfView": 60, "farClipPlane": 1400, "backgroundColor": "#9CC3E6
 ROBOT_CAMERA, CAR_CAMERA = 810, 811
 PLAYER_HUD = 820             # the on-foot HUD canvas (form button, robot help)
 MISSIONS = [101 + n for n in range(10)]
-BRA = dict(amin=(1, 0), amax=(1, 0), pivot=(1, 0))
-TC = dict(amin=(0.5, 1), amax=(0.5, 1), pivot=(0.5, 1))
-TL = dict(amin=(0, 1), amax=(0, 1), pivot=(0, 1))
-CENTER = dict(amin=(0.5, 0.5), amax=(0.5, 0.5), pivot=(0.5, 0.5))
 PROJECTILE = "CarTorpedo"
 BLAST = "CarTorpedoBlast"
-
-
-def mesh(shape, color, scale, offset=(0, 0, 0), shadows=True):
-    f = {"mesh": shape, "materials": [color], "meshScale": list(scale), "meshOffset": list(offset)}
-    if not shadows:
-        f["castShadows"] = False
-    return {"type": "MeshRenderer", "fields": f}
 
 
 def car_body(lv, body, trim, extras=()):
@@ -44,20 +33,6 @@ def car_body(lv, body, trim, extras=()):
 def barrel(lv, x, y, z, color="#2A2E36", length=1.5):
     return obj("Barrel", [mesh("cylinder", color, (0.16, length / 2, 0.16))], id=lv.nid(),
                transform={"position": [x, y, z], "rotation": [90, 0, 0]})
-
-
-def slider_bar(lv, name, caption, pos, value, maximum, fill, anchors=TL, width=262, id=None):
-    """A caption and a bar; returns (object, slider id)."""
-    bar_id, fill_id = (id or lv.nid()), lv.nid()
-    o = obj(name, [rt(pos, (width, 30), **anchors), img("#0B1220C0", False)], [
-        label("Caption", caption, (-width / 2 + 44, 0), (80, 30), 15, "#A8C4E8"),
-        obj("Bar", [rt((36, 0), (width - 82, 14)), img("#26324A", False),
-                    {"type": "Slider", "fields": {"minValue": 0, "maxValue": maximum, "value": value,
-                                                  "fillRect": {"ref": fill_id, "component": "RectTransform"},
-                                                  "interactable": False}}],
-            [obj("Fill", [rt((0, 0), (0, 0), (0, 0), (1, 1)), img(fill, False)], id=fill_id)], id=bar_id)],
-        id=lv.nid())
-    return o, bar_id
 
 
 def hint(lv, text, color="#FFE08A", y=-78, opaque=False):

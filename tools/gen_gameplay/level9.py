@@ -16,31 +16,6 @@ HAZARD = (146, -200)
 SHELL = "CarFormShell"       # the car form's projectile (written by gen.py); the enemy cars fire it too
 ENEMY_CAR_SPEED = 9
 ENEMY_CAR_TURN = 2.5
-TR = dict(amin=(1, 1), amax=(1, 1), pivot=(1, 1))
-TL = dict(amin=(0, 1), amax=(0, 1), pivot=(0, 1))
-TC = dict(amin=(0.5, 1), amax=(0.5, 1), pivot=(0.5, 1))
-BRA = dict(amin=(1, 0), amax=(1, 0), pivot=(1, 0))
-
-
-def mesh(shape, color, scale, offset=(0, 0, 0), shadows=True):
-    f = {"mesh": shape, "materials": [color], "meshScale": list(scale), "meshOffset": list(offset)}
-    if not shadows:
-        f["castShadows"] = False
-    return {"type": "MeshRenderer", "fields": f}
-
-
-def bar(lv, name, caption, pos, maximum, fill, anchors, width=250):
-    """A captioned bar; returns (object, slider id)."""
-    bar_id, fill_id = lv.nid(), lv.nid()
-    o = obj(name, [rt(pos, (width, 28), **anchors), img("#0B1220C8", False)], [
-        label("Caption", caption, (-width / 2 + 48, 0), (90, 28), 14, "#A8C4E8"),
-        obj("Bar", [rt((40, 0), (width - 96, 12)), img("#26324A", False),
-                    {"type": "Slider", "fields": {"minValue": 0, "maxValue": maximum, "value": maximum,
-                                                  "fillRect": {"ref": fill_id, "component": "RectTransform"},
-                                                  "interactable": False}}],
-            [obj("Fill", [rt((0, 0), (0, 0), (0, 0), (1, 1)), img(fill, False)], id=fill_id)], id=bar_id)],
-        id=lv.nid())
-    return o, bar_id
 
 
 def enemy_robot(lv, name, pos, body, trim):
@@ -96,7 +71,7 @@ def mission(lv):
     finish_marker = finish_zone["children"][0]["id"]
     car_ids = []
     for k, (name, pos, body, trim) in enumerate(OPPONENTS):
-        box, bar_id = bar(lv, f"{name}Health", name.upper(), (16, -152 - 34 * k), 600, "#E04A3A", TL, width=262)
+        box, bar_id = slider_bar(lv, f"{name}Health", name.upper(), (16, -152 - 34 * k), 600, 600, "#E04A3A")
         bars.append(box)
         robot = enemy_robot(lv, name, pos, body, trim)
         car = enemy_car(lv, name, pos, body, trim, bar_id, objective_id, finish_marker)
@@ -106,7 +81,7 @@ def mission(lv):
         lv.opponents.append((robot["id"], car["id"]))
 
     # The player's car forms keep their health here; its bar is this level's.
-    health_box, health_id = bar(lv, "CarHealth", "CAR", (16, -116), 100, "#4FD08A", TL, width=262)
+    health_box, health_id = slider_bar(lv, "CarHealth", "CAR", (16, -116), 100, 100, "#4FD08A")
     lv.car_components.append({"type": "CarScript", "fields": {"sd": {"ref": health_id, "component": "Slider"}}})
 
     fire_id, status_id = lv.nid(), lv.nid()
