@@ -1,6 +1,11 @@
 #pragma once
-// parkingtrigger1: its process-wide state. Statics start at zero when the process starts, and no
-// scene load resets them.
+// parkingtrigger1: the front parking sensor of stage two. A trigger volume on the player's
+// vehicle, on an object tagged "PlayerCar"; while it is inside the bay's front marker (tagged
+// "TP") it holds `isfrnttt` true, which `Parking1` polls every frame. It clears the flag when it
+// starts, so a flag left raised when an earlier scene of the process ended never counts in this
+// one.
+//
+// Its process-wide state starts at zero when the process starts, and no scene load resets it.
 #include "platform/scene/Object.h"
 
 namespace shift::game {
@@ -9,8 +14,15 @@ class parkingtrigger1 : public platform::Behaviour {
   SHIFT_CLASS(parkingtrigger1, platform::Behaviour)
 
  public:
-  // Parking stage two: the front sensor is inside the front marker.
+  // Stage two: the front sensor is inside the front marker.
   static inline bool isfrnttt = false;
+
+  // Clears the flag.
+  void Start() override;
+  // The marker entered: raises the flag and logs it.
+  void OnTriggerEnter(platform::Collider& other) override;
+  // The marker left: clears the flag.
+  void OnTriggerExit(platform::Collider& other) override;
 };
 
 }  // namespace shift::game
