@@ -9,7 +9,8 @@
 // and carry a BoxCollider; the ground is one static collider at y = 0 without that tag (driving on
 // it costs no power); road, pavement and markings are flat and only drawn.
 //
-// Where things are (world units, y up, +z north, +x east; every landmark is at ground level):
+// Where things are (world units, y up, +z north, +x east; every landmark is at ground level; the
+// numbers live in content/city.json):
 //   blocks        centre (80 i, 0, 80 j) for i, j in -3..3; each 66 x 66 with a 3 m pavement rim
 //   streets       14 wide, centre lines x = +-40, +-120, +-200, +-280 and the same for z; the
 //                 streets at +-280 are the ring road round the district
@@ -25,6 +26,7 @@
 //   ground        grass from x = -500 to 800 and z = -500 to 500
 #include <cstdint>
 
+#include "game/flow/CityLandmarks.h"
 #include "platform/core/List.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Object.h"
@@ -35,24 +37,24 @@ class CityBuilder : public platform::Behaviour {
   SHIFT_CLASS(CityBuilder, platform::Behaviour)
 
  public:
-  // The grid: block centres 80 apart, streets 14 wide, blocks -3..3 each way.
-  static constexpr float kBlockPitch = 80;
-  static constexpr float kStreetWidth = 14;
-  static constexpr int kBlockReach = 3;
+  // The grid and the landmarks come from content/city.json, which the scene generators read too
+  // (see the table above).
+  static constexpr float kBlockPitch = city::kBlockPitch;
+  static constexpr float kStreetWidth = city::kStreetWidth;
+  static constexpr int kBlockReach = city::kBlockReach;
   static constexpr float kBlockSize = kBlockPitch - kStreetWidth;  // 66
   static constexpr float kRingRoad = kBlockPitch * (kBlockReach + 0.5f);  // 280
 
-  // Landmarks (see the table above).
-  static inline const platform::Vec3 kSquareCentre{0, 0, 0};
+  static inline const platform::Vec3 kSquareCentre = city::kSquare;
   static constexpr float kSquareHalfSize = kBlockSize / 2;
-  static inline const platform::Vec3 kHospitalCentre{160, 0, 92};
-  static inline const platform::Vec3 kHospitalBay{160, 0, 62};
-  static inline const platform::Vec3 kHospitalDoor{160, 0, 77};
-  static inline const platform::Vec3 kParkingCentre{-160, 0, -80};
-  static inline const platform::Vec3 kParkingPickupBay{-160, 0, -94};
-  static inline const platform::Vec3 kHighwayStart{287, 0, -120};
-  static constexpr float kHighwayWidth = 16;
-  static constexpr float kCityGateX = 330;
+  static inline const platform::Vec3 kHospitalCentre = city::kHospital;
+  static inline const platform::Vec3 kHospitalBay = city::kHospitalBay;
+  static inline const platform::Vec3 kHospitalDoor = city::kHospitalDoor;
+  static inline const platform::Vec3 kParkingCentre = city::kParking;
+  static inline const platform::Vec3 kParkingPickupBay = city::kParkingPickupBay;
+  static inline const platform::Vec3 kHighwayStart = city::kHighwayStart;
+  static constexpr float kHighwayWidth = city::kHighwayWidth;
+  static constexpr float kCityGateX = city::kCityGateX;
 
   // Editor-set looks.
   int seed = 7;                 // picks building heights, splits, parks and colours

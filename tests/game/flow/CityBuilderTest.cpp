@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/physics/PrimitiveColliders.h"
@@ -15,6 +17,7 @@ namespace shift::testing {
 namespace {
 using namespace shift::platform;
 using game::CityBuilder;
+namespace city = game::city;
 
 // A rectangle on the ground: x from x0 to x1, z from z0 to z1.
 struct Area {
@@ -121,6 +124,14 @@ TEST_F(CityBuilderTest, LeavesStreetsSquareBaysAndTheRoadOutOfTownClear) {
   const float hw = CityBuilder::kHighwayWidth / 2;
   clear.push_back({"road out of town", {CityBuilder::kHighwayStart.x, CityBuilder::kHighwayStart.x + 400,
                                         CityBuilder::kHighwayStart.z - hw, CityBuilder::kHighwayStart.z + hw}});
+  // What the scenes place from the same data file: the levels' start points and the depots.
+  for (size_t n = 0; n < std::size(city::kStarts); ++n) {
+    const Vec3 at = city::kStarts[n].at;
+    clear.push_back({"start of level " + std::to_string(n + 1), {at.x - 2, at.x + 2, at.z - 2, at.z + 2}});
+  }
+  const std::pair<const char*, Vec3> depots[] = {{"arms depot", city::kArmsDepot},
+                                                  {"charging bay", city::kChargingBay}};
+  for (const auto& [name, at] : depots) clear.push_back({name, {at.x - 3, at.x + 3, at.z - 3, at.z + 3}});
   for (SceneObject* o : solids()) {
     const Area a = footprint(*o);
     for (const auto& [name, area] : clear) EXPECT_FALSE(a.overlaps(area)) << o->path() << " stands on the " << name;
