@@ -1,14 +1,88 @@
-# The builders the scene generators share: objects, interface pieces and the JSON writer that
-# keeps short objects on one line, so generated scenes stay readable and diff well.
+# The builders the scene generators share: objects, references, interface pieces and the writer.
+#
+# Objects are wired by key, never by number: obj() gives every object a Key (a fresh one, one the
+# caller made beforehand with key(), or a name such as "GameController" that any module may point
+# at before the object exists), ref() and bind() point at an object, a Key or a name, and write()
+# numbers the objects when it writes the file. The writer numbers each id range (see id_range) in
+# the order its objects appear, so one level's edits never shift another's ids, and it refuses a
+# reference to an object that is not in the file, a key placed twice and any literal id.
+# Short objects stay on one line, so generated scenes stay readable and diff well.
+import contextlib
 import json
+import os
 
-_next = [1000]
+
+class Key:
+    """Stands for one object of a generated file until the writer gives it its number."""
+    __slots__ = ("name", "base")
+
+    def __init__(self, name=None):
+        self.name = name
+        self.base = None  # the id range it was placed in (set by obj)
+
+    def __repr__(self):
+        return f"Key({self.name!r})" if self.name else f"Key(at {id(self):x})"
 
 
-def nid():
-    """The next free id of the generated scene."""
-    _next[0] += 1
-    return _next[0]
+_named = {}
+_bases = [0]
+
+
+def key(name=None):
+    """A fresh key for an object built later; the name only serves error messages."""
+    return Key(name)
+
+
+def named(name):
+    """The key of the object called `name` in this run (one per name, however often asked)."""
+    if name not in _named:
+        _named[name] = Key(name)
+    return _named[name]
+
+
+@contextlib.contextmanager
+def id_range(base):
+    """Objects built inside get ids from base + 1 on (the shared objects' range starts at 1)."""
+    _bases.append(base)
+    try:
+        yield
+    finally:
+        _bases.pop()
+
+
+def key_of(target):
+    """The key of an object, a key or a name."""
+    if isinstance(target, Key):
+        return target
+    if isinstance(target, str):
+        return named(target)
+    if isinstance(target, dict) and isinstance(target.get("id"), Key):
+        return target["id"]
+    raise TypeError(f"not an object, a key or a name: {target!r}")
+
+
+def ref(target, component=None):
+    """A reference field to an object (its component when named)."""
+    r = {"ref": key_of(target)}
+    if component:
+        r["component"] = component
+    return r
+
+
+def bind(target, method, arg=None):
+    """A call binding (a button's onClick, a zone's onEnter) of `method` on the object."""
+    b = {"target": key_of(target), "method": method}
+    if arg is not None:
+        b["arg"] = arg
+    return b
+
+
+def _place(k):
+    k = Key() if k is None else key_of(k)
+    if k.base is not None:
+        raise ValueError(f"{k} is placed twice")
+    k.base = _bases[-1]
+    return k
 
 
 def rt(pos=(0, 0), size=(100, 40), amin=None, amax=None, pivot=None):
@@ -34,8 +108,9 @@ def txt(text, size=22, color="#FFFFFF", align="MiddleCenter"):
                                         "raycastTarget": False}}
 
 
-def obj(name, comps=None, children=None, id=None, active=True, transform=None, tag=None):
-    o = {"id": id if id is not None else nid(), "name": name}
+def obj(name, comps=None, children=None, key=None, active=True, transform=None, tag=None):
+    """A scene object; `key` is a Key from key(), a name others point at, or None for a fresh key."""
+    o = {"id": _place(key), "name": name}
     if tag:
         o["tag"] = tag
     if not active:
@@ -47,6 +122,64 @@ def obj(name, comps=None, children=None, id=None, active=True, transform=None, t
     if children:
         o["children"] = children
     return o
+
+
+def instance(template, name, key=None):
+    """A copy of a template placed as a child."""
+    return {"template": template, "id": _place(key), "name": name}
+
+
+def _objects(data):
+    roots = data["objects"] if "objects" in data else [data["object"]]
+    stack = list(reversed(roots))
+    while stack:
+        o = stack.pop()
+        yield o
+        stack.extend(reversed(o.get("children", [])))
+
+
+def number(data, where):
+    """A copy of a scene or template with every key replaced by its object's id."""
+    ids, count = {}, {}
+    template = "object" in data  # a template's objects are its own: numbered from 1
+    for o in _objects(data):
+        k = o["id"]
+        if not isinstance(k, Key):
+            raise SystemExit(f"{where}: object \"{o['name']}\" has the literal id {k!r}; build it with obj()")
+        if k in ids:
+            raise SystemExit(f"{where}: {k} (\"{o['name']}\") appears twice")
+        base = 0 if template else k.base
+        count[base] = count.get(base, 0) + 1
+        ids[k] = base + count[base]
+    bases = sorted(count)
+    for lo, hi in zip(bases, bases[1:]):
+        if lo + count[lo] >= hi:
+            raise SystemExit(f"{where}: the ids from {lo + 1} run into the range from {hi + 1}")
+
+    def resolve(v, field=None):
+        if isinstance(v, Key):
+            if field not in ("id", "ref", "target"):
+                raise SystemExit(f"{where}: {v} stands in the field \"{field}\", which holds no id")
+            if v not in ids:
+                raise SystemExit(f"{where}: a reference to {v}, which is not in the file")
+            return ids[v]
+        if isinstance(v, dict):
+            if isinstance(v.get("ref"), int) or ("method" in v and isinstance(v.get("target"), int)):
+                raise SystemExit(f"{where}: the literal id in {v}; point at the object with ref() or bind()")
+            return {f: resolve(x, f) for f, x in v.items()}
+        if isinstance(v, list):
+            return [resolve(x, field) for x in v]
+        return v
+
+    return resolve(data)
+
+
+def write(root, rel, data):
+    """Numbers the objects of a scene or template and writes it to root/rel."""
+    path = os.path.join(root, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        f.write(dump(number(data, rel)) + "\n")
 
 
 def dump(v, ind=0):

@@ -1,11 +1,31 @@
 # Shared pieces of the gameplay scene generator: its interface pieces, the level table and the
-# ids the level modules may point at (the plain builders and the writer are tools/scene_builders.py).
-import json, math, os, sys
+# names of the shared objects a level module may point at (the plain builders, references and the
+# writer are tools/scene_builders.py, the city's places tools/city.py).
+import os
+import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
-from scene_builders import dump, img, nid, obj, rt, txt  # noqa: E402,F401
+from city import landmark, start  # noqa: E402
+from scene_builders import bind, id_range, img, instance, key, obj, ref, rt, txt  # noqa: E402
 
 ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..')
+
+# ---------------------------------------------------------------------------------------------
+# The shared objects a level's content may point at, by name (ref(GAME_CONTROLLER, "...")).
+GAME_CONTROLLER = "GameController"   # GameControllerMain (Wait, Wait2, LevelComplete ...)
+MINIMAP = "Minimap"
+PLAYER_ROOTS = [f"Player{k + 1}" for k in range(4)]
+CAR_FORMS = [f"Car{k + 1}" for k in range(4)]      # each character's car form (child 0 of its root)
+ROBOT_FORMS = [f"Robot{k + 1}" for k in range(4)]  # each character's robot form (child 1 of its root)
+SHOOT = "ShootScript"
+CC = "carcontrller"                  # the steering, pedal and gear handlers
+HUD = "HUD"
+POWER_SLIDER = "PowerBar"            # the HUD's power bar (GameControllerMain.sdd)
+ROBOT_CAMERA, CAR_CAMERA = "RobotCamera", "CarCamera"
+PLAYER_HUD = "PlayerHUD"             # the on-foot HUD canvas (form button, robot help)
+MISSIONS = [f"Mission{n + 1}" for n in range(10)]
+GLASS_LAYER = 9              # breakable glass and its shards: the form cameras see through them
+CAMERA_WALLS = ~(1 << GLASS_LAYER)  # what pulls the form cameras in: every layer but the glass
 
 
 def label(name, text, pos=(0, 0), size=(200, 40), fsize=22, color="#FFFFFF", align="MiddleCenter"):
@@ -13,14 +33,14 @@ def label(name, text, pos=(0, 0), size=(200, 40), fsize=22, color="#FFFFFF", ali
 
 
 def button(name, text, method, arg=None, pos=(0, 0), size=(200, 56), color="#2F6FDB", fsize=22, amin=None,
-           amax=None, pivot=None, textColor="#FFFFFF", children=None, id=None, target=6, active=True):
-    b = {"target": target, "method": method}
-    if arg is not None:
-        b["arg"] = arg
+           amax=None, pivot=None, textColor="#FFFFFF", children=None, key=None, target=GAME_CONTROLLER,
+           active=True):
+    """A button calling `method` on `target` (an object, a key or a name), the game controller by default."""
     kids = list(children or [])
     kids.append(label("Label", text, (0, 0), size, fsize, textColor))
-    return obj(name, [rt(pos, size, amin, amax, pivot), img(color), {"type": "Button", "fields": {"onClick": [b]}}],
-               kids, id=id, active=active)
+    return obj(name, [rt(pos, size, amin, amax, pivot), img(color),
+                      {"type": "Button", "fields": {"onClick": [bind(target, method, arg)]}}],
+               kids, key=key, active=active)
 
 
 FULL = dict(amin=(0, 0), amax=(1, 1))
@@ -39,21 +59,20 @@ def mesh(shape, color, scale, offset=(0, 0, 0), shadows=True):
     return {"type": "MeshRenderer", "fields": f}
 
 
-def slider_bar(lv, name, caption, pos, value, maximum, fill, anchors=TL, width=262, id=None):
-    """A caption and a bar; returns (object, slider id)."""
-    bar_id, fill_id = (id or lv.nid()), lv.nid()
+def slider_bar(name, caption, pos, value, maximum, fill, anchors=TL, width=262):
+    """A caption and a bar; returns (object, the bar's key)."""
+    bar, fill_key = key(), key()
     o = obj(name, [rt(pos, (width, 30), **anchors), img("#0B1220C0", False)], [
         label("Caption", caption, (-width / 2 + 44, 0), (80, 30), 15, "#A8C4E8"),
         obj("Bar", [rt((36, 0), (width - 82, 14)), img("#26324A", False),
                     {"type": "Slider", "fields": {"minValue": 0, "maxValue": maximum, "value": value,
-                                                  "fillRect": {"ref": fill_id, "component": "RectTransform"},
+                                                  "fillRect": ref(fill_key, "RectTransform"),
                                                   "interactable": False}}],
-            [obj("Fill", [rt((0, 0), (0, 0), (0, 0), (1, 1)), img(fill, False)], id=fill_id)], id=bar_id)],
-        id=lv.nid())
-    return o, bar_id
+            [obj("Fill", [rt((0, 0), (0, 0), (0, 0), (1, 1)), img(fill, False)], key=fill_key)], key=bar)])
+    return o, bar
 
 
-def panel(name, id, title, titleColor, lines, buttons, cardColor="#0E1626F0", height=360):
+def panel(name, key, title, titleColor, lines, buttons, cardColor="#0E1626F0", height=360):
     kids = [label("Title", title, (0, height / 2 - 52), (520, 56), 38, titleColor)]
     y = height / 2 - 110
     for l in lines:
@@ -68,24 +87,27 @@ def panel(name, id, title, titleColor, lines, buttons, cardColor="#0E1626F0", he
                            color=color))
     card = obj("Card", [rt((0, 0), (560, height)), img(cardColor)],
                [obj("Accent", [rt((0, height / 2 - 3), (560, 6)), img(titleColor, False)])] + kids)
-    return obj(name, [rt((0, 0), (0, 0), **FULL), img("#05080FA8")], [card], id=id, active=False)
+    return obj(name, [rt((0, 0), (0, 0), **FULL), img("#05080FA8")], [card], key=key, active=False)
 
 
 
 # ---------------------------------------------------------------------------------------------
-# Levels: start (x, z, yaw), finish (x, z), hazard (x, z), timed.
-LEVELS = [
-    ("Robot patrol", (0, -40, 0), (120, 40), (-28, -40), True),
-    ("Armed pursuit", (-120, 40, 90), (-120, 200), (-146, 40), False),
-    ("Ambulance run", (-120, -80, -90), (160, 62), (-120, -106), True),
-    ("Motorbike courier", (200, -120, 90), (640, -120), (200, -148), False),
-    ("Street brawl", (-40, -40, 45), (-120, -120), (-40, -68), False),
-    ("Blue car", (40, 120, 0), (40, 280), (66, 120), False),
-    ("Rush hour", (-200, 120, 90), (160, 62), (-200, 94), True),
-    ("Glass district", (-200, -200, 0), (160, 62), (-226, -200), False),
-    ("Shift war", (120, -200, 0), (120, -40), (146, -200), False),
-    ("Last call", (600, -120, -90), (160, 62), (600, -96), True),
+# Levels: name, finish (x, z), hazard (x, z), timed; the start points (x, z, yaw) come from the
+# city's data file.
+_LEVELS = [
+    ("Robot patrol", (120, 40), (-28, -40), True),
+    ("Armed pursuit", (-120, 200), (-146, 40), False),
+    ("Ambulance run", landmark("hospitalBay"), (-120, -106), True),
+    ("Motorbike courier", (640, -120), (200, -148), False),
+    ("Street brawl", (-120, -120), (-40, -68), False),
+    ("Blue car", (40, 280), (66, 120), False),
+    ("Rush hour", landmark("hospitalBay"), (-200, 94), True),
+    ("Glass district", landmark("hospitalBay"), (-226, -200), False),
+    ("Shift war", (120, -40), (146, -200), False),
+    ("Last call", landmark("hospitalBay"), (600, -96), True),
 ]
+# Levels: name, start (x, z, yaw), finish (x, z), hazard (x, z), timed.
+LEVELS = [(name, start(n + 1), fin, haz, timed) for n, (name, fin, haz, timed) in enumerate(_LEVELS)]
 
 CHARACTERS = [
     ("Robot Blaze", "#E0632A", "#2A2F3A", [1, 1, 1]),
@@ -94,37 +116,20 @@ CHARACTERS = [
     ("Robot Nova", "#8E4FD8", "#2B2438", [1.06, 0.92, 1.06]),
 ]
 
-# ---------------------------------------------------------------------------------------------
-
-
-
-# ---------------------------------------------------------------------------------------------
-# Ids of the shared objects a level's content may point at.
-GAME_CONTROLLER = 6          # GameControllerMain (Wait, Wait2, LevelComplete ...)
-MINIMAP = 5
-PLAYER_ROOTS = [31 + k for k in range(4)]
-CAR_IDS = [400 + 40 * k for k in range(4)]      # each character's car form (child 0 of its root)
-ROBOT_IDS = [410 + 40 * k for k in range(4)]    # each character's robot form (child 1 of its root)
-SHOOT = 830                  # ShootScript
-CC = 851                     # carcontrller (the steering, pedal and gear handlers)
-HUD = 200
-POWER_SLIDER = 221           # the HUD's power bar (GameControllerMain.sdd)
-GLASS_LAYER = 9              # breakable glass and its shards: the form cameras see through them
-CAMERA_WALLS = ~(1 << GLASS_LAYER)  # what pulls the form cameras in: every layer but the glass
-
 
 class Level:
     """What one level module builds under its mission object, and what it hands back to the scene.
 
     A module tools/gen_gameplay/levelN.py defines mission(level) and returns the mission object's
-    children; without a module the level gets the placeholder finish and hazard zones. Ids come
-    from level.nid(), a range of the level's own, so one level's edits never shift another's ids.
+    children; without a module the level gets the placeholder finish and hazard zones. What the
+    module builds takes its ids from a range of the level's own (gen.py calls it inside
+    level.ids()), so one level's edits never shift another's ids.
     """
 
     def __init__(self, n, name, start, finish, hazard, timed):
         self.n, self.name, self.start, self.finish, self.hazard, self.timed = n, name, start, finish, hazard, timed
-        self._next = 10000 * n if n else 200000  # level 0: the shared street content
-        self.opponents = []          # (enemy robot id, enemy car id): swapped by ShootScript on transformation
+        self.base = 10000 * n if n else 200000  # level 0: the shared street content
+        self.opponents = []          # (enemy robot, enemy car): swapped by ShootScript on transformation
         self.top = []                # extra top-level scene objects (kept active; mind what they do when idle)
         self.hud = []                # extra children of the HUD canvas
         self.car_components = []     # components added to every player car form
@@ -132,17 +137,16 @@ class Level:
         self.robot_children = []     # functions k -> an object added under character k's robot form
         self.robot_components = []   # components added to every player robot form
 
-    def nid(self):
-        self._next += 1
-        return self._next
+    def ids(self):
+        """The level's own id range: objects built inside it are numbered there."""
+        return id_range(self.base)
 
-    def zone(self, name, pos, method, template, size=(10, 4, 10), id=None):
+    def zone(self, name, pos, method, template, size=(10, 4, 10), key=None):
         """A trigger box on the ground that calls GameControllerMain.<method> when the player enters it."""
         return obj(name, [
             {"type": "BoxCollider", "fields": {"isTrigger": True, "size": list(size), "center": [0, size[1] / 2, 0]}},
-            {"type": "MissionZone", "fields": {"onEnter": {"target": GAME_CONTROLLER, "method": method}}}],
-            [{"template": template, "id": self.nid(), "name": "Marker"}],
-            id=id if id is not None else self.nid(), transform={"position": [pos[0], 0.02, pos[1]]})
+            {"type": "MissionZone", "fields": {"onEnter": bind(GAME_CONTROLLER, method)}}],
+            [instance(template, "Marker")], key=key, transform={"position": [pos[0], 0.02, pos[1]]})
 
     def finish_zone(self, pos=None, name="Finish", **kw):
         return self.zone(name, pos or self.finish, "Wait2", "MissionFinishMarker", **kw)

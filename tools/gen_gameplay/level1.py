@@ -1,17 +1,16 @@
 # Level 1, "Robot patrol": the robot fights the enemy robots in the square, then drives to the checkpoint.
 #
-# Stage one: three enemy robots (ids 600..602) wait in the square ahead of the start and come at the
+# Stage one: three enemy robots wait in the square ahead of the start and come at the
 # player; a spawner in the square sends more while fewer than its cap are standing. The stage
 # behaviour counts the robots put down, clears their bodies, stops the spawner once the three are
 # down and, when every robot is down, reveals stage two: the checkpoint on the street north of the
 # square (a zone that ends the level through the stage's Wait2 call, its marker on the minimap)
 # and its hint. The timer under the mission
 # loses the level when it runs out; the spill down the start street loses it too.
-import os
+from common import GAME_CONTROLLER, ROOT, SHOOT
+from scene_builders import bind, img, key, obj, ref, rt, txt, write
 
-from common import *  # noqa: F401,F403
-
-# Enemy robot spots (x, z, heading) and their car forms (610..612), which take their places while
+# Enemy robot spots (x, z, heading) and their car forms, which take their places while
 # the player is a car.
 ENEMY_SPOTS = [(-6, -20, 160), (0, -16, 180), (6, -20, 200)]
 ENEMY_SPEED = 3.2
@@ -37,71 +36,59 @@ def enemy_components():
 
 
 def write_enemy_template():
-    tmpl = {"object": {"id": 1, "name": "EnemyRobot", "tag": "Enemy", "components": enemy_components()}}
-    open(os.path.join(ROOT, "content", "templates", f"{ENEMY_TEMPLATE}.json"), "w").write(dump(tmpl) + "\n")
+    tmpl = {"object": obj("EnemyRobot", enemy_components(), tag="Enemy")}
+    write(ROOT, f"content/templates/{ENEMY_TEMPLATE}.json", tmpl)
 
 
-def banner(name, text, y, color, id, active=True, height=44, width=700, fsize=22):
-    """A line of text on a dark strip at the top of the screen, under the clock."""
+def banner(name, text, y, color, active=True, height=44, width=700, fsize=22):
+    """A line of text on a dark strip at the top of the screen, under the clock; its child 0 the text."""
     return obj(name, [rt((0, y), (width, height), (0.5, 1), (0.5, 1), (0.5, 1)), img("#0B1220C8", False)],
-               [obj("Text", [rt((0, 0), (width - 20, height)), txt(text, fsize, color)], id=id + 1)],
-               id=id, active=active)
-
-
-def id_pair(lv):
-    """Two ids in a row for a banner: its strip, and one up its text."""
-    first = lv.nid()
-    lv.nid()
-    return first
+               [obj("Text", [rt((0, 0), (width - 20, height)), txt(text, fsize, color)])], active=active)
 
 
 def mission(lv):
     write_enemy_template()
-    robots = [obj(f"EnemyRobot{e + 1}", enemy_components(), id=600 + e, tag="Enemy",
+    robots = [obj(f"EnemyRobot{e + 1}", enemy_components(), tag="Enemy",
                   transform={"position": [x, 0.02, z], "rotation": [0, yaw, 0]})
               for e, (x, z, yaw) in enumerate(ENEMY_SPOTS)]
     cars = [obj(f"EnemyCar{e + 1}", [
         {"type": "BoxCollider", "fields": {"size": [1.8, 0.7, 4.2], "center": [0, 0.75, 0]}},
         {"type": "PrimitiveModel", "fields": {"kind": "Car", "bodyColor": "#3A3F4E", "trimColor": "#B02A2A"}}],
-        id=610 + e, active=False, transform={"position": [x, 0.02, z], "rotation": [0, yaw, 0]})
+        active=False, transform={"position": [x, 0.02, z], "rotation": [0, yaw, 0]})
         for e, (x, z, yaw) in enumerate(ENEMY_SPOTS)]
-    lv.opponents += [(600 + e, 610 + e) for e in range(len(ENEMY_SPOTS))]
+    lv.opponents += list(zip(robots, cars))
 
-    spawner_id = lv.nid()
     spawner = obj("EnemySpawner", [{"type": "EnemySpawner", "fields": {
         "Objectman": [{"template": ENEMY_TEMPLATE}], "timeSpawn": SPAWN_INTERVAL, "enemyCount": SPAWN_CAP,
-        "radius": SPAWN_RADIUS, "Tag": "Enemy"}}], id=spawner_id,
+        "radius": SPAWN_RADIUS, "Tag": "Enemy"}}],
         transform={"position": [SPAWNER[0], 0.02, SPAWNER[1]]})
 
     # The checkpoint's volume stands from the start without its marker; it reports every car that
     # drives in to the stage, which ends the level (Wait2) once the robots are down.
-    stage_id = lv.nid()
+    stage_key = key()
     checkpoint = lv.finish_zone(CHECKPOINT, name="Checkpoint", size=CHECKPOINT_SIZE)
     zone = checkpoint["components"][1]["fields"]
-    zone["onEnter"] = {"target": stage_id, "method": "NextStageReached"}
+    zone["onEnter"] = bind(stage_key, "NextStageReached")
     zone["once"] = False
     # Only the car counts: the stage asks the player to drive there.
     zone["tags"] = ["PlayerCar"]
     marker = checkpoint["children"][0]
     marker["active"] = False
 
-    fight_hint, drive_hint, status = [id_pair(lv) for _ in range(3)]
-    hints = obj("Hints", [rt(), {"type": "Canvas", "fields": {"sortingOrder": 1}}], [
-        banner("FightHint", "Defeat the enemy robots: walk up to them and punch  [H]", -96, "#FFE08A",
-               fight_hint),
-        banner("Status", "ROBOTS DOWN  0", -146, "#D6E2F5", status, height=36, width=260, fsize=18),
-        banner("DriveHint", "All robots down!  Turn into the car  [T]  and drive to the checkpoint", -96,
-               "#7CF0A8", drive_hint, active=False, width=760),
-    ], id=lv.nid())
+    fight_hint = banner("FightHint", "Defeat the enemy robots: walk up to them and punch  [H]", -96, "#FFE08A")
+    status = banner("Status", "ROBOTS DOWN  0", -146, "#D6E2F5", height=36, width=260, fsize=18)
+    drive_hint = banner("DriveHint", "All robots down!  Turn into the car  [T]  and drive to the checkpoint", -96,
+                        "#7CF0A8", active=False, width=760)
+    hints = obj("Hints", [rt(), {"type": "Canvas", "fields": {"sortingOrder": 1}}], [fight_hint, status, drive_hint])
 
     stage = obj("Stage", [{"type": "DefeatEnemiesStage", "fields": {
-        "enemies": [{"ref": 600 + e, "component": "EnemyAI"} for e in range(len(ENEMY_SPOTS))],
-        "spawner": {"ref": spawner_id, "component": "EnemySpawner"},
-        "roster": {"ref": SHOOT, "component": "ShootScript"},
+        "enemies": [ref(r, "EnemyAI") for r in robots],
+        "spawner": ref(spawner, "EnemySpawner"),
+        "roster": ref(SHOOT, "ShootScript"),
         "clearDelay": 3,
-        "reveal": [{"ref": marker["id"]}, {"ref": drive_hint}],
-        "onNextStageReached": [{"target": GAME_CONTROLLER, "method": "Wait2"}],
-        "conceal": [{"ref": fight_hint}, {"ref": status}],
-        "status": {"ref": status + 1, "component": "Text"}}}], id=stage_id)
+        "reveal": [ref(marker), ref(drive_hint)],
+        "onNextStageReached": [bind(GAME_CONTROLLER, "Wait2")],
+        "conceal": [ref(fight_hint), ref(status)],
+        "status": ref(status["children"][0], "Text")}}], key=stage_key)
 
     return [checkpoint, lv.hazard_zone()] + robots + cars + [spawner, stage, hints]

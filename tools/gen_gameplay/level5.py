@@ -6,7 +6,8 @@
 # The stages nest so that child 1 of every enemy's parent is what comes next:
 #   Stage1 [Enemy1, Stage2 [Enemy2, Stage3 [Enemy3, ExitStage [Exit, Hint], Hint], Hint], Hint]
 # Each stage's hint sits on a canvas drawn above the one before, so the newest hint shows.
-from common import *  # noqa: F401,F403
+from common import GAME_CONTROLLER, ROBOT_FORMS, label
+from scene_builders import bind, img, key, obj, ref, rt
 
 # Where each gang member waits (x, z, yaw), all across the corner the robot starts facing, so
 # whoever comes next walks up into the robot's fists.
@@ -29,26 +30,26 @@ def robot_fist():
                                               "reach": 2.1, "strikeHeight": 1.3, "hitClip": "hit"}}
 
 
-def health_bar(lv):
-    fill = lv.nid()
-    return obj("HealthBar", [{"type": "HealthBar", "fields": {"fillBar": {"ref": fill}}}], [
+def health_bar():
+    fill = key()
+    return obj("HealthBar", [{"type": "HealthBar", "fields": {"fillBar": ref(fill)}}], [
         obj("Back", [{"type": "MeshRenderer", "fields": {"mesh": "box", "materials": ["#14161C"],
                                                          "meshScale": [1.04, 0.16, 0.04], "castShadows": False}}]),
         obj("Fill", [{"type": "MeshRenderer", "fields": {"mesh": "box", "materials": ["#E04A3A"],
                                                          "meshScale": [0.96, 0.1, 0.04], "meshOffset": [0.48, 0, 0],
                                                          "castShadows": False}}],
-            id=fill, transform={"position": [-0.48, 0, -0.03]}),
-    ], id=lv.nid(), transform={"position": [0, 2.3, 0]})
+            key=fill, transform={"position": [-0.48, 0, -0.03]}),
+    ], transform={"position": [0, 2.3, 0]})
 
 
-def gang_member(lv, name, spot, health, body, trim):
+def gang_member(name, spot, health, body, trim):
     x, z, yaw = spot
-    sparks = lv.nid()
+    sparks = key()
     return obj(name, [
         {"type": "CharacterController", "fields": {"height": 1.8, "radius": 0.42, "center": [0, 0.9, 0]}},
         {"type": "PrimitiveModel", "fields": {"kind": "Humanoid", "bodyColor": body, "trimColor": trim}},
         {"type": "Animator", "fields": {"controller": "Humanoid"}},
-        {"type": "HitParticle", "fields": {"burstCount": 14, "particles": {"ref": sparks, "component": "ParticleSystem"}}},
+        {"type": "HitParticle", "fields": {"burstCount": 14, "particles": ref(sparks, "ParticleSystem")}},
         {"type": "AudioSource", "fields": {"playOnAwake": False}},
         {"type": "MinimapMarker", "fields": {"icon": "marker", "color": "#FF4A3A", "size": 0.06}},
         {"type": "HumanoidEnemyAI", "fields": {
@@ -56,20 +57,20 @@ def gang_member(lv, name, spot, health, body, trim):
             "loseRadius": 30, "chaseSpeed": 2.6, "turnSpeed": 300, "attackDistance": 1.45, "attackInterval": 1.3,
             "attackDamage.value": JAB, "attackDamage.attackName": "Jab", "deathAnimationLength": 2.2}},
         {"type": "HumanoidDeathHook"}],
-        [health_bar(lv), obj("HitSparks", [{"type": "ParticleSystem", "fields": {
+        [health_bar(), obj("HitSparks", [{"type": "ParticleSystem", "fields": {
             "playOnAwake": False, "looping": False, "startColor": "#FFD23A", "startSpeed": 4, "startLifetime": 0.35,
-            "startSize": 0.12, "emissionEnabled": False, "shapeAngle": 40}}], id=sparks)],
-        id=lv.nid(), tag="Enemy",
+            "startSize": 0.12, "emissionEnabled": False, "shapeAngle": 40}}], key=sparks)],
+        tag="Enemy",
         transform={"position": [x, 0.02, z], "rotation": [0, yaw, 0]})
 
 
-def hint(lv, order, title, line, color):
+def hint(order, title, line, color):
     return obj("Hint", [rt(), {"type": "Canvas", "fields": {"sortingOrder": order}}], [
         obj("Card", [rt((0, -78), (560, 74), (0.5, 1), (0.5, 1), (0.5, 1)), img("#0B1220", False)], [
             obj("Accent", [rt((0, 34), (560, 6)), img(color, False)]),
             label("Title", title, (0, 10), (540, 34), 24, color),
             label("Text", line, (0, -18), (540, 28), 18, "#D6E2F5"),
-        ])], id=lv.nid())
+        ])])
 
 
 def robot_health():
@@ -78,40 +79,39 @@ def robot_health():
                                                        "healthRecoveryDelay": 3}}
 
 
-def health_hud(lv):
-    """The robot's health bar at the top left, under the power bar; returns (canvas, slider id)."""
-    bar_id, fill_id = lv.nid(), lv.nid()
+def health_hud():
+    """The robot's health bar at the top left, under the power bar; returns (canvas, the slider's key)."""
+    bar, fill = key(), key()
     box = obj("Health", [rt((16, -116), (262, 28), (0, 1), (0, 1), (0, 1)), img("#0B1220C8", False)], [
         label("Caption", "HEALTH", (-83, 0), (90, 28), 14, "#A8C4E8"),
         obj("Bar", [rt((40, 0), (166, 12)), img("#26324A", False),
                     {"type": "Slider", "fields": {"minValue": 0, "maxValue": ROBOT_HEALTH, "value": ROBOT_HEALTH,
-                                                  "fillRect": {"ref": fill_id, "component": "RectTransform"},
+                                                  "fillRect": ref(fill, "RectTransform"),
                                                   "interactable": False}}],
-            [obj("Fill", [rt((0, 0), (0, 0), (0, 0), (1, 1)), img("#4FD08A", False)], id=fill_id)], id=bar_id)],
-        id=lv.nid())
-    return obj("Hud", [rt(), {"type": "Canvas", "fields": {"sortingOrder": 2}}], [box], id=lv.nid()), bar_id
+            [obj("Fill", [rt((0, 0), (0, 0), (0, 0), (1, 1)), img("#4FD08A", False)], key=fill)], key=bar)])
+    return obj("Hud", [rt(), {"type": "Canvas", "fields": {"sortingOrder": 2}}], [box]), bar
 
 
 def mission(lv):
     lv.robot_components.append(robot_fist())
     lv.robot_components.append(robot_health())
-    hud, bar_id = health_hud(lv)
+    hud, bar = health_hud()
     knock_out = obj("KnockOut", [{"type": "KnockOutLoss", "fields": {
-        "fighters": [{"ref": r, "component": "vCharacterStandalone"} for r in ROBOT_IDS],
-        "bar": {"ref": bar_id, "component": "Slider"},
-        "onKnockedOut": {"target": GAME_CONTROLLER, "method": "Wait"}}}], id=lv.nid())
+        "fighters": [ref(r, "vCharacterStandalone") for r in ROBOT_FORMS],
+        "bar": ref(bar, "Slider"),
+        "onKnockedOut": bind(GAME_CONTROLLER, "Wait")}}])
     exit_stage = obj("ExitStage", None, [
         lv.finish_zone(EXIT, name="Exit"),
-        hint(lv, HINT_SORT + len(GANG), "THE GANG IS DOWN", "Walk into the green exit ring", "#40E080"),
-    ], id=lv.nid(), active=False)
+        hint(HINT_SORT + len(GANG), "THE GANG IS DOWN", "Walk into the green exit ring", "#40E080"),
+    ], active=False)
     nxt = exit_stage
     for k in reversed(range(len(GANG))):
         name, spot, health, body, trim = GANG[k]
         stage = obj(f"Stage{k + 1}", None, [
-            gang_member(lv, name, spot, health, body, trim),
+            gang_member(name, spot, health, body, trim),
             nxt,
-            hint(lv, HINT_SORT + k, f"STREET BRAWL  {k + 1} / {len(GANG)}",
+            hint(HINT_SORT + k, f"STREET BRAWL  {k + 1} / {len(GANG)}",
                  "Face the thug and punch with H (turn with A / D)", "#FF8A5A"),
-        ], id=lv.nid(), active=k == 0)
+        ], active=k == 0)
         nxt = stage
     return [nxt, lv.hazard_zone(HAZARD), knock_out, hud]

@@ -7,10 +7,12 @@
 # on 2 s after it has gone.
 import math
 
-from common import *  # noqa: F401,F403
+from city import BLOCK_PITCH, STREET_WIDTH
+from common import GLASS_LAYER, LEVELS
+from scene_builders import obj, ref
 
-LANE = 3.5          # a lane's centre from the street's centre line (streets are 14 wide)
-HALF = 40 - LANE    # a block loop's half size: the lane next to the block, right-hand traffic
+LANE = STREET_WIDTH / 4  # a lane's centre from the street's centre line
+HALF = BLOCK_PITCH / 2 - LANE  # a block loop's half size: the lane next to the block, right-hand traffic
 CORNER = 7.0        # radius of the rounded corners
 Y = 0.02            # ground level of the cars and their waypoints
 
@@ -45,7 +47,7 @@ PANE_T = 0.1
 
 def loop_points(i, j):
     """The clockwise loop round block (i, j): straight sides joined by rounded corners."""
-    cx, cz = 80 * i, 80 * j
+    cx, cz = BLOCK_PITCH * i, BLOCK_PITCH * j
     pts = []
     # Corner arcs in driving order: NW, NE, SE, SW, each from its entry to its exit direction.
     corners = [((-1, 1), 180), ((1, 1), 90), ((1, -1), 0), ((-1, -1), 270)]
@@ -75,17 +77,16 @@ def start_on(pts, f):
     return pts[0], 1
 
 
-def traffic_car(streets, n, block, body, trim, speed, f):
+def traffic_car(n, block, body, trim, speed, f):
     pts = loop_points(*block)
-    route = obj(f"Route{n}", None, [obj(f"W{k}", None, id=streets.nid(),
-                                        transform={"position": [x, Y, z]}) for k, (x, z) in enumerate(pts)],
-                id=streets.nid())
+    route = obj(f"Route{n}", None, [obj(f"W{k}", None, transform={"position": [x, Y, z]})
+                                    for k, (x, z) in enumerate(pts)])
     (x, z), nxt = start_on(pts, f)
     # The zone ahead: 6 m deep from 2.3 m off the bumper, and as wide as half the road, so a car
     # in the middle of the street halts it while one in the other lane does not. It carries no
     # tag: two cars' zones overlapping never stop each other.
     zone = obj("FrontZone", [{"type": "BoxCollider", "fields": {
-        "isTrigger": True, "size": [6, 2, 6], "center": [0, 1, 5.3]}}], id=streets.nid())
+        "isTrigger": True, "size": [6, 2, 6], "center": [0, 1, 5.3]}}])
     car = obj(f"TrafficCar{n}", [
         {"type": "Rigidbody", "fields": {"mass": 1200, "isKinematic": True, "useGravity": False}},
         {"type": "BoxCollider", "fields": {"size": [1.8, 1.3, 4.2], "center": [0, 0.75, 0]}},
@@ -93,10 +94,10 @@ def traffic_car(streets, n, block, body, trim, speed, f):
         {"type": "MinimapMarker", "fields": {"icon": "car", "color": body, "size": 0.06, "clampToEdge": False,
                                              "rotateWithObject": True}},
         {"type": "WaypointMover", "fields": {
-            "waypoints": [{"ref": w["id"]} for w in route["children"]], "speed": speed, "turnSpeed": 140,
+            "waypoints": [ref(w) for w in route["children"]], "speed": speed, "turnSpeed": 140,
             "reachDistance": 0.5, "currentWaypoint": nxt}},
         {"type": "CarArtificalintell"}],
-        [zone], id=streets.nid(), tag="Traffic",
+        [zone], tag="Traffic",
         transform={"position": [x, Y, z], "rotation": [0, yaw_to((x, z), pts[nxt]), 0]})
     return car, route
 
@@ -107,7 +108,7 @@ def on_layer(layer, o):
     return o
 
 
-def arcade(streets, name, x, z, yaw, panes):
+def arcade(name, x, z, yaw, panes):
     post_x = panes * PANE_W / 2 + 0.5  # the posts' centres from the centre line: on the kerbs of a street
     kids = []
     for side in (-1, 1):
@@ -115,18 +116,18 @@ def arcade(streets, name, x, z, yaw, panes):
             {"type": "BoxCollider", "fields": {"size": [0.6, 4.2, 0.6], "center": [0, 2.1, 0]}},
             {"type": "MeshRenderer", "fields": {"mesh": "box", "materials": ["#3A4150"], "meshScale": [0.6, 4.2, 0.6],
                                                 "meshOffset": [0, 2.1, 0]}}],
-            id=streets.nid(), tag="City", transform={"position": [side * post_x, 0, 0]}))
+            tag="City", transform={"position": [side * post_x, 0, 0]}))
     kids.append(obj("Beam", [{"type": "MeshRenderer", "fields": {
         "mesh": "box", "materials": ["#3A4150"], "meshScale": [2 * post_x + 0.6, 0.5, 0.7],
-        "meshOffset": [0, 3.95, 0]}}], id=streets.nid()))
+        "meshOffset": [0, 3.95, 0]}}]))
     kids.append(obj("Sign", [{"type": "MeshRenderer", "fields": {
         "mesh": "box", "materials": ["#F2C230"], "meshScale": [4.2, 0.36, 0.74], "meshOffset": [0, 3.95, 0],
-        "castShadows": False}}], id=streets.nid()))
+        "castShadows": False}}]))
     x0 = -(panes - 1) * PANE_W / 2
     for k in (0, panes):  # at the posts only: a car crosses anywhere between them
         kids.append(obj("Mullion", [{"type": "MeshRenderer", "fields": {
             "mesh": "box", "materials": ["#5A6478"], "meshScale": [0.12, PANE_H + 0.2, 0.16],
-            "meshOffset": [0, (PANE_H + 0.2) / 2, 0]}}], id=streets.nid(),
+            "meshOffset": [0, (PANE_H + 0.2) / 2, 0]}}],
             transform={"position": [round(x0 - PANE_W / 2 + k * PANE_W, 3), 0, 0]}))
     for k in range(panes):
         kids.append(on_layer(GLASS_LAYER, obj(f"{name}Pane{k + 1}", [
@@ -138,9 +139,9 @@ def arcade(streets, name, x, z, yaw, panes):
                 "breakByImpulse": True, "breakImpulse": 6000, "paneSize": [PANE_W, PANE_H, PANE_T],
                 "shardSetCount": 3, "shardsPerSet": 14, "shardMaterial": "#BFE8F8B8", "shardMass": 0.4,
                 "shardLifetime": 5}}],
-            id=streets.nid(), tag="Glass",
+            tag="Glass",
             transform={"position": [round(x0 + k * PANE_W, 3), 0.1 + PANE_H / 2, 0]})))
-    return obj(name, None, kids, id=streets.nid(), transform={"position": [x, 0, z], "rotation": [0, yaw, 0]})
+    return obj(name, None, kids, transform={"position": [x, 0, z], "rotation": [0, yaw, 0]})
 
 
 START_CLEAR = 12     # a loop's distance from a start point and the 30 m ahead of it, at least
@@ -173,16 +174,15 @@ def build(streets):
     cars, routes = [], []
     for n, (i, j, body, trim, speed, f) in enumerate(TRAFFIC):
         check_clear(n, (i, j), loop_points(i, j))
-        car, route = traffic_car(streets, n + 1, (i, j), body, trim, speed, f)
+        car, route = traffic_car(n + 1, (i, j), body, trim, speed, f)
         cars.append(car)
         routes.append(route)
-    streets.top.append(obj("Traffic", None, cars + [obj("Routes", None, routes, id=streets.nid())],
-                           id=streets.nid()))
-    streets.top.append(obj("GlassArcades", None, [arcade(streets, *a) for a in ARCADES], id=streets.nid()))
+    streets.top.append(obj("Traffic", None, cars + [obj("Routes", None, routes)]))
+    streets.top.append(obj("GlassArcades", None, [arcade(*a) for a in ARCADES]))
     streets.car_components.append({"type": "GlassBreaker"})
     # The traffic halts for whatever is tagged "Plyr" in front of it: a sensor the size of each
     # form rides on the car and on the robot (a trigger, so it touches nothing).
     streets.car_children.append(lambda k: obj("TrafficSensor", [{"type": "BoxCollider", "fields": {
-        "isTrigger": True, "size": [1.9, 1.2, 4.3], "center": [0, 0.75, 0]}}], id=streets.nid(), tag="Plyr"))
+        "isTrigger": True, "size": [1.9, 1.2, 4.3], "center": [0, 0.75, 0]}}], tag="Plyr"))
     streets.robot_children.append(lambda k: obj("TrafficSensor", [{"type": "BoxCollider", "fields": {
-        "isTrigger": True, "size": [1, 2, 1], "center": [0, 1.1, 0]}}], id=streets.nid(), tag="Plyr"))
+        "isTrigger": True, "size": [1, 2, 1], "center": [0, 1.1, 0]}}], tag="Plyr"))

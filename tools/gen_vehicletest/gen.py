@@ -12,40 +12,26 @@
 import math, os, sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
-from scene_builders import dump, img, nid, obj, rt, txt  # noqa: E402
+from scene_builders import bind, img, key, obj, ref, rt, txt, write  # noqa: E402
 
 ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..')
-
-
-def ref(i, component=None):
-    r = {"ref": i}
-    if component:
-        r["component"] = component
-    return r
 
 
 def label(name, text, pos=(0, 0), size=(200, 40), fsize=22, color="#FFFFFF", align="MiddleCenter", **anchor):
     return obj(name, [rt(pos, size, **anchor), txt(text, fsize, color, align)])
 
 
-def binding(target, method, arg=None):
-    b = {"target": target, "method": method}
-    if arg is not None:
-        b["arg"] = arg
-    return b
-
-
-def button(name, text, target, method, pos, size, color, fsize=22, textColor="#FFFFFF", id=None, active=True,
+def button(name, text, target, method, pos, size, color, fsize=22, textColor="#FFFFFF", key=None, active=True,
            **anchor):
     return obj(name, [rt(pos, size, **anchor), img(color), {"type": "Button", "fields": {
-        "onClick": [binding(target, method)]}}], [label("Label", text, (0, 0), size, fsize, textColor)],
-        id=id, active=active)
+        "onClick": [bind(target, method)]}}], [label("Label", text, (0, 0), size, fsize, textColor)],
+        key=key, active=active)
 
 
-def hold(name, text, target, down, up, pos, size, color, fsize=22, id=None, **anchor):
+def hold(name, text, target, down, up, pos, size, color, fsize=22, key=None, **anchor):
     return obj(name, [rt(pos, size, **anchor), img(color), {"type": "HoldButton", "fields": {
-        "onPress": [binding(target, down)], "onRelease": [binding(target, up)]}}],
-        [label("Label", text, (0, 0), size, fsize)], id=id)
+        "onPress": [bind(target, down)], "onRelease": [bind(target, up)]}}],
+        [label("Label", text, (0, 0), size, fsize)], key=key)
 
 
 def mesh(kind, color, scale, offset=(0, 0, 0), shadows=True):
@@ -74,17 +60,16 @@ TC = dict(amin=(0.5, 1), amax=(0.5, 1), pivot=(0.5, 1))
 RM = dict(amin=(1, 0.5), amax=(1, 0.5), pivot=(1, 0.5))
 FULL = dict(amin=(0, 0), amax=(1, 1))
 
-# Fixed ids the triggers, controls and scripts point at.
-SUN, CAMERA, EVENTS, MINIMAP = 1, 2, 3, 4
-PLAYERS, PLAYER_ROOT, CAR_FORM, ROBOT = 30, 31, 400, 410
-ROBOT_CAMERA, CAR_CAMERA, BIKE_CAMERA = 20, 21, 22
-CAR, CAR_DRIVER, CAR_EXIT, CAR_MARKER = 100, 101, 102, 103
-BIKE, BIKE_RIDER, BIKE_EXIT, BIKE_MARKER = 120, 121, 122, 123
-FOOT_CANVAS, HUD = 200, 210
-CAR_BUTTON, BIKE_BUTTON, NEXT_OBJECTIVE = 211, 212, 213
-CAR_STAGES, BIKE_STAGES = 220, 230
-CAR_CANVAS, CAR_CONTROLS, CAR_WHEEL, GEAR = 300, 301, 302, 303
-BIKE_CANVAS, BIKE_CONTROLS, BIKE_WHEEL = 320, 321, 322
+# The objects the triggers, controls and scripts point at, made before the objects themselves.
+MINIMAP, ROBOT, SPARK = key("Minimap"), key("Robot"), key("Spark")
+ROBOT_CAMERA, CAR_CAMERA, BIKE_CAMERA = key("RobotCamera"), key("CarCamera"), key("BikeCamera")
+CAR, CAR_DRIVER, CAR_EXIT, CAR_MARKER = key("Car"), key("CarDriver"), key("CarExit"), key("CarMarker")
+BIKE, BIKE_RIDER, BIKE_EXIT, BIKE_MARKER = key("Bike"), key("BikeRider"), key("BikeExit"), key("BikeMarker")
+FOOT_CANVAS = key("FootControls")
+CAR_BUTTON, BIKE_BUTTON, NEXT_OBJECTIVE = key("GetIn"), key("Ride"), key("NextObjective")
+CAR_STAGES, BIKE_STAGES = key("CarStages"), key("BikeStages")
+CAR_CANVAS, CAR_CONTROLS, CAR_WHEEL, GEAR = key("CarControls"), key("carcontrller"), key("CarWheel"), key("Gear")
+BIKE_CANVAS, BIKE_CONTROLS, BIKE_WHEEL = key("BikeControls"), key("BikeController"), key("BikeWheel")
 
 ROBOT_START = (0, 0.02, 1)
 CAR_POS, CAR_YAW = (0, 0, 9), 90      # across the robot's path, facing east
@@ -93,23 +78,23 @@ BIKE_POS, BIKE_YAW = (-9, 0, 1), 0    # to the robot's left, facing north
 objects = []
 objects.append(obj("Sun", [{"type": "Light", "fields": {"type": "Directional", "color": "#FFF4E0", "intensity": 1.15,
                                                           "shadows": True}}],
-                   id=SUN, transform={"rotation": [52, -35, 0]}))
+                   transform={"rotation": [52, -35, 0]}))
 # The listener's camera; the rigs below outrank it by depth and one of them is always active.
 objects.append(obj("Camera", [{"type": "Camera", "fields": {"fieldOfView": 60, "farClipPlane": 600,
                                                               "backgroundColor": "#9CC3E6"}},
                               {"type": "AudioListener"}],
-                   id=CAMERA, transform={"position": [0, 6, -14], "rotation": [16, 0, 0]}))
+                   transform={"position": [0, 6, -14], "rotation": [16, 0, 0]}))
 # Opened straight from the command line no level has been chosen: play the lot as level 6,
 # whose rules free the entered car.
-objects.append(obj("Level", [{"type": "DefaultLevelNumber", "fields": {"level": 6}}], id=nid()))
+objects.append(obj("Level", [{"type": "DefaultLevelNumber", "fields": {"level": 6}}]))
 objects.append(obj("EventSystem", [{"type": "EventSystem"},
-                                   {"type": "StandaloneInputModule", "fields": {"forceModuleActive": True}}], id=EVENTS))
+                                   {"type": "StandaloneInputModule", "fields": {"forceModuleActive": True}}]))
 MM = 200
 objects.append(obj("Minimap", [{"type": "Minimap", "fields": {
     "target": ref(ROBOT), "height": 90, "orthographicSize": 34, "rotateWithTarget": False,
     "viewRect": [round((1280 - 16 - MM) / 1280, 4), round((720 - 16 - MM) / 720, 4), round(MM / 1280, 4),
                  round(MM / 720, 4)],
-    "panelColor": "#0B122080", "targetIcon": "arrow"}}], id=MINIMAP))
+    "panelColor": "#0B122080", "targetIcon": "arrow"}}], key=MINIMAP))
 
 # ---------------------------------------------------------------------------------------------
 # The lot: asphalt with painted bays, kerbs, a few blocks round it and lamp posts.
@@ -148,20 +133,20 @@ car_form = obj("Car1", [
     {"type": "PrimitiveModel", "fields": {"kind": "Car", "bodyColor": BODY, "trimColor": TRIM}}],
     [obj("SirenLight", None, active=False, transform={"position": [0, 1.56, -0.6]}),
      obj("GunMuzzle", None, transform={"position": [0, 0.8, 2.3]})],
-    id=CAR_FORM, tag="PlayerCar", active=False)
+    tag="PlayerCar", active=False)
 robot = obj("Robot1", [
     {"type": "CharacterController", "fields": {"height": 2.2, "radius": 0.5, "center": [0, 1.1, 0]}},
     {"type": "PrimitiveModel", "fields": {"kind": "Robot", "bodyColor": BODY, "trimColor": TRIM}},
     {"type": "Animator", "fields": {"controller": "Robot", "applyRootMotion": True}},
     {"type": "AudioSource", "fields": {"clip": "crash", "playOnAwake": False}},
-    {"type": "PlayerController", "fields": {"Spark": ref(ROBOT + 2)}}],
+    {"type": "PlayerController", "fields": {"Spark": ref(SPARK)}}],
     [obj("JumpEffect", [mesh("cylinder", "#FFB03080", (1.8, 0.05, 1.8), (0, 0.05, 0), shadows=False)],
-         id=ROBOT + 1, active=False),
-     obj("Spark", [mesh("sphere", "#FFE060", (0.35, 0.35, 0.35), shadows=False)], id=ROBOT + 2, active=False,
+         active=False),
+     obj("Spark", [mesh("sphere", "#FFE060", (0.35, 0.35, 0.35), shadows=False)], key=SPARK, active=False,
          transform={"position": [0, 1.5, 0.9]})],
-    id=ROBOT, tag="Player")
-objects.append(obj("Players", None, [obj("Player1", None, [car_form, robot], id=PLAYER_ROOT, tag="PlayerCar",
-                                         transform={"position": list(ROBOT_START)})], id=PLAYERS))
+    key=ROBOT, tag="Player")
+objects.append(obj("Players", None, [obj("Player1", None, [car_form, robot], tag="PlayerCar",
+                                         transform={"position": list(ROBOT_START)})]))
 
 # ---------------------------------------------------------------------------------------------
 # The parked car. Its driver (shown while driving) feeds the car the controls through the car's
@@ -181,14 +166,14 @@ car = obj("ParkedCar", [
         "mmicon": ref(CAR_MARKER, "MinimapMarker"), "bluecar": ref(CAR)}}],
     [obj("Driver", [{"type": "CarInputStage", "fields": {"car": ref(CAR, "CarController")}},
                     {"type": "PrimitiveModel", "fields": {"kind": "Robot", "bodyColor": BODY, "trimColor": TRIM}}],
-         id=CAR_DRIVER, active=False, transform={"position": [-0.4, 0.35, -0.1], "scale": [0.5, 0.5, 0.5]}),
-     obj("ExitPoint", None, id=CAR_EXIT, transform={"position": [-3.5, -0.14, 0.2]}),
+         key=CAR_DRIVER, active=False, transform={"position": [-0.4, 0.35, -0.1], "scale": [0.5, 0.5, 0.5]}),
+     obj("ExitPoint", None, key=CAR_EXIT, transform={"position": [-3.5, -0.14, 0.2]}),
      obj("Marker", [{"type": "MinimapMarker", "fields": {"icon": "marker", "color": "#FF4040", "size": 0.07}}],
-         id=CAR_MARKER)]
+         key=CAR_MARKER)]
     + [obj(n, [mesh("box", c, (0.36, 0.14, 0.06), shadows=False)], transform={"position": [x, 0.78, z]})
        for n, c, x, z in (("HeadlightL", "#FFF6D8", -0.6, 2.12), ("HeadlightR", "#FFF6D8", 0.6, 2.12),
                           ("TaillightL", "#E02020", -0.6, -2.12), ("TaillightR", "#E02020", 0.6, -2.12))],
-    id=CAR, transform={"position": list(CAR_POS), "rotation": [0, CAR_YAW, 0]})
+    key=CAR, transform={"position": list(CAR_POS), "rotation": [0, CAR_YAW, 0]})
 objects.append(car)
 
 # The parked motorbike, ridden by its rider through the bike's input stage.
@@ -205,17 +190,17 @@ bike = obj("ParkedBike", [
         "levelss": [ref(BIKE_STAGES)] * 10, "mmicon": ref(BIKE_MARKER, "MinimapMarker")}}],
     [obj("Rider", [{"type": "BikeInputStage", "fields": {"motorcycle": ref(BIKE, "InputMotorcycleController")}},
                    {"type": "PrimitiveModel", "fields": {"kind": "Robot", "bodyColor": BODY, "trimColor": TRIM}}],
-         id=BIKE_RIDER, active=False, transform={"position": [0, 0.55, -0.25], "scale": [0.55, 0.55, 0.55]}),
-     obj("ExitPoint", None, id=BIKE_EXIT, transform={"position": [2.4, -0.06, 0]}),
+         key=BIKE_RIDER, active=False, transform={"position": [0, 0.55, -0.25], "scale": [0.55, 0.55, 0.55]}),
+     obj("ExitPoint", None, key=BIKE_EXIT, transform={"position": [2.4, -0.06, 0]}),
      obj("Marker", [{"type": "MinimapMarker", "fields": {"icon": "marker", "color": "#40A0FF", "size": 0.06}}],
-         id=BIKE_MARKER),
+         key=BIKE_MARKER),
      obj("Frame", [mesh("box", "#2F6FDB", (0.35, 0.45, 1.5), (0, 0.75, 0))]),
      obj("Tank", [mesh("box", "#1E4CA8", (0.45, 0.3, 0.6), (0, 1.05, 0.3))]),
      obj("Seat", [mesh("box", "#1A1A1A", (0.32, 0.12, 0.7), (0, 1.02, -0.35))]),
      obj("Bars", [mesh("box", "#B8BCC4", (0.8, 0.06, 0.06), (0, 1.25, 0.62))]),
      obj("FrontWheel", [mesh("wheel", "#1A1A1A", (0.7, 0.7, 0.7))], transform={"position": [0, 0.35, 0.7]}),
      obj("RearWheel", [mesh("wheel", "#1A1A1A", (0.7, 0.7, 0.7))], transform={"position": [0, 0.35, -0.7]})],
-    id=BIKE, transform={"position": [BIKE_POS[0], 0, BIKE_POS[2]], "rotation": [0, BIKE_YAW, 0]})
+    key=BIKE, transform={"position": [BIKE_POS[0], 0, BIKE_POS[2]], "rotation": [0, BIKE_YAW, 0]})
 objects.append(bike)
 
 # ---------------------------------------------------------------------------------------------
@@ -223,31 +208,31 @@ objects.append(bike)
 RIG = {"fieldOfView": 60, "farClipPlane": 600, "backgroundColor": "#9CC3E6", "depth": 1}
 objects.append(obj("RobotCamera", [{"type": "Camera", "fields": RIG}, {"type": "ThirdPersonCamera", "fields": {
     "playerTargets": [ref(ROBOT)], "height": 1.9, "distance": 6.5, "maxDistance": 9, "pitch": 16,
-    "recenterDelay": 0.6, "recenterSpeed": 140}}], id=ROBOT_CAMERA))
+    "recenterDelay": 0.6, "recenterSpeed": 140}}], key=ROBOT_CAMERA))
 objects.append(obj("CarCamera", [{"type": "Camera", "fields": RIG}, {"type": "ThirdPersonCamera", "fields": {
     "target": ref(CAR), "height": 1.6, "distance": 7.5, "maxDistance": 10, "pitch": 11, "recenterDelay": 0,
-    "recenterSpeed": 160}}], id=CAR_CAMERA, active=False))
+    "recenterSpeed": 160}}], key=CAR_CAMERA, active=False))
 objects.append(obj("BikeCamera", [{"type": "Camera", "fields": RIG}, {"type": "ThirdPersonCamera", "fields": {
     "target": ref(BIKE), "height": 1.5, "distance": 5, "maxDistance": 8, "pitch": 12, "recenterDelay": 0,
-    "recenterSpeed": 160}}], id=BIKE_CAMERA, active=False))
+    "recenterSpeed": 160}}], key=BIKE_CAMERA, active=False))
 
 
 # ---------------------------------------------------------------------------------------------
-def help_line(text, id=None):
+def help_line(text):
     """What to do now, at the top between the checklist and the minimap, clear of every control."""
     t = txt(text, 18, "#E6EEF8")
     t["fields"]["wrapping"] = True
     return obj("Help", [rt((100, -16), (620, 64), **TC), img("#0B1220B8", False)],
-               [obj("Text", [rt((0, 0), (596, 60)), t])], id=id)
+               [obj("Text", [rt((0, 0), (596, 60)), t])])
 
 
 # The on-foot layer (switched off as a whole while driving or riding).
 objects.append(obj("FootControls", [rt(), {"type": "Canvas", "fields": {"sortingOrder": 1}}], [
     help_line("Walk with W A S D to the red car or the blue motorbike, and press GET IN or RIDE when you stand beside it."),
-], id=FOOT_CANVAS))
+], key=FOOT_CANVAS))
 
 
-def wheel(id, name="SteeringWheel", pos=(28, 28)):
+def wheel(wheel_key, name="SteeringWheel", pos=(28, 28)):
     kids = [obj("Face", [rt((0, 0), (150, 150)), img("#0B122050", False)])]
     R = 92
     for s in range(20):
@@ -260,36 +245,37 @@ def wheel(id, name="SteeringWheel", pos=(28, 28)):
              obj("Mark", [rt((0, R), (16, 24)), img("#E04040", False)])]
     return obj(name, [rt(pos, (220, 220), **BL), img("#00000000")],
                [obj("Wheel", [rt((0, 0), (220, 220)), img("#00000001"),
-                              {"type": "Steering_Script", "fields": {"UI_Element": ref(id, "Image")}}], kids, id=id)])
+                              {"type": "Steering_Script", "fields": {"UI_Element": ref(wheel_key, "Image")}}], kids,
+                          key=wheel_key)])
 
 
 # The car's control layer: wheel bottom left, pedals and gear bottom right, the leave button.
 objects.append(obj("CarControls", [rt(), {"type": "Canvas", "fields": {"sortingOrder": 2}}], [
     obj("carcontrller", [{"type": "carcontrller", "fields": {
         "str": ref(CAR_WHEEL, "Steering_Script"), "gearimg": ref(GEAR, "Image"), "gearsp": ["", ""]}}],
-        id=CAR_CONTROLS),
+        key=CAR_CONTROLS),
     wheel(CAR_WHEEL),
     obj("Gear", [rt((-330, 28), (96, 96), **BR), img("#26324AD8"),
-                 {"type": "Button", "fields": {"onClick": [binding(CAR_CONTROLS, "Gear")]}}],
-        [label("Label", "GEAR [G]", (0, 0), (96, 96), 17)], id=GEAR),
+                 {"type": "Button", "fields": {"onClick": [bind(CAR_CONTROLS, "Gear")]}}],
+        [label("Label", "GEAR [G]", (0, 0), (96, 96), 17)], key=GEAR),
     hold("Race", "RACE", CAR_CONTROLS, "Racebuttndown", "RacebuttnUp", (-28, 28), (120, 190), "#2FA35AD8", **BR),
     hold("Brake", "BRAKE", CAR_CONTROLS, "brakebuttndown", "brakebuttnUp", (-162, 28), (120, 130), "#B03A30D8",
          **BR),
     button("Leave", "LEAVE CAR", CAR, "oncarbuttonclick", (-16, 40), (170, 70), "#D8A030", 21, "#14161C", **RM),
     help_line("RACE (W) drives, the wheel (A D) steers, GEAR (G) reverses, BRAKE (Space) stops. LEAVE CAR gets you out."),
-], id=CAR_CANVAS, active=False))
+], key=CAR_CANVAS, active=False))
 
 # The motorbike's control layer: its wheel, race and reverse, the get-off button.
 objects.append(obj("BikeControls", [rt(), {"type": "Canvas", "fields": {"sortingOrder": 2}}], [
     obj("BikeController", [{"type": "BikeController", "fields": {"sc": ref(BIKE_WHEEL, "Steering_Script")}}],
-        id=BIKE_CONTROLS),
+        key=BIKE_CONTROLS),
     wheel(BIKE_WHEEL),
     hold("Race", "RACE", BIKE_CONTROLS, "racebtndown", "racebtnup", (-28, 28), (120, 190), "#2FA35AD8", **BR),
     hold("Reverse", "REVERSE", BIKE_CONTROLS, "reversebtndown", "reversebtnup", (-162, 28), (120, 130),
          "#5A6680D8", 19, **BR),
     button("GetOff", "GET OFF", BIKE, "onBikeridebuttonclick", (-16, 40), (170, 70), "#D8A030", 21, "#14161C", **RM),
     help_line("RACE (W) rides, REVERSE (S) brakes and backs up, the wheel (A D) steers. GET OFF steps down."),
-], id=BIKE_CANVAS, active=False))
+], key=BIKE_CANVAS, active=False))
 
 
 # The HUD: title, the checklist (the stages the triggers start), the enter buttons and the
@@ -304,13 +290,13 @@ def done(name, text, x):
                [label("Text", text, (0, 0), (120, 30), 16, "#FFFFFF")], active=False)
 
 
-def row(name, caption, y, first, second, stages_id):
+def row(name, caption, y, first, second, stages):
     return [obj(name, [rt((0, y), (380, 36))], [
         label("Caption", caption, (-125, 0), (120, 30), 18, "#D6E2F5", "MiddleLeft"),
         pending(first[0], 10), pending(second[0], 140)]),
         # The trigger starts child 0 on entering and child 1 on leaving: the two ticks.
         obj(f"{name}Stages", [rt((0, y), (380, 36))], [done("In", first[1], 10), done("Out", second[1], 140)],
-            id=stages_id)]
+            key=stages)]
 
 
 checklist = obj("Checklist", [rt((16, -16), (400, 150), **TL), img("#0B1220C8", False)], [
@@ -324,15 +310,15 @@ next_objective = obj("NextObjective", [rt((0, 0), (0, 0), **FULL), img("#05080F8
         label("Title", "CAR PARKED", (0, 62), (480, 50), 34, "#FFD040"),
         label("Text", "It stays where you left it. Now try the motorbike.", (0, 10), (480, 36), 20, "#D6E2F5"),
         button("Ok", "OK", CAR, "okbtnn", (0, -60), (180, 56), "#2FA35A"),
-    ])], id=NEXT_OBJECTIVE, active=False)
+    ])], key=NEXT_OBJECTIVE, active=False)
 objects.append(obj("HUD", [rt(), {"type": "Canvas", "fields": {"sortingOrder": 3}}], [
     checklist,
     button("GetIn", "GET IN", CAR, "oncarbuttonclick", (-16, 40), (170, 70), "#D8A030", 22, "#14161C",
-           id=CAR_BUTTON, active=False, **RM),
+           key=CAR_BUTTON, active=False, **RM),
     button("Ride", "RIDE", BIKE, "onBikeridebuttonclick", (-16, -50), (170, 70), "#D8A030", 22, "#14161C",
-           id=BIKE_BUTTON, active=False, **RM),
+           key=BIKE_BUTTON, active=False, **RM),
     next_objective,
-], id=HUD))
+]))
 
 scene = {"settings": {
     "about": "VehicleTest: a parking lot to get into and out of a parked car and a parked motorbike with the robot",
@@ -341,5 +327,5 @@ scene = {"settings": {
     "objects": objects}
 
 
-open(os.path.join(ROOT, 'content', 'scenes', 'VehicleTest.json'), 'w').write(dump(scene) + '\n')
+write(ROOT, "content/scenes/VehicleTest.json", scene)
 print("ok")
