@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <utility>
 
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
@@ -339,7 +340,9 @@ bool ScriptRunner::resolveTarget(const Line& line, const std::string& target, Sc
     const ValueList& list = v.as<ValueList>();
     if (static_cast<size_t>(at.index) >= list.size())
       return fail(line, fmt::format("{}.{}[{}] is outside the list of {}", at.cls, at.member, at.index, list.size()));
-    v = list[static_cast<size_t>(at.index)];
+    // Copied out before the assignment: assigning into v destroys the list the element lives in.
+    Value element = list[static_cast<size_t>(at.index)];
+    v = std::move(element);
   }
   if (!v.is<ObjectLink>() || !v.as<ObjectLink>().object)
     return fail(line, fmt::format("{}.{} refers to no object", at.cls, at.member));
@@ -648,7 +651,8 @@ bool ScriptRunner::expect(const Line& line) {
     if (at.index >= 0) {
       if (!got.is<ValueList>() || static_cast<size_t>(at.index) >= got.as<ValueList>().size())
         return fail(line, fmt::format("{}.{}[{}] does not exist", at.cls, at.member, at.index));
-      got = got.as<ValueList>()[static_cast<size_t>(at.index)];
+      Value element = got.as<ValueList>()[static_cast<size_t>(at.index)];  // see resolveTarget
+      got = std::move(element);
     }
     const std::string& op = arg(3);
     Value want;

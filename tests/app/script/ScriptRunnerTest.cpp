@@ -23,6 +23,8 @@ class Tally : public Behaviour {
   int count = 0;
   std::string text = "ready";
   Ref<SceneObject> panel;
+  List<Ref<SceneObject>> panels;
+  List<std::string> names;
   void Add(int n) { count += n; }
   void Update() override { ++total; }
 };
@@ -39,6 +41,8 @@ SHIFT_REGISTER(Tally) {
   r.field<&Tally::count>("count");
   r.field<&Tally::text>("text");
   r.field<&Tally::panel>("panel");
+  r.field<&Tally::panels>("panels");
+  r.field<&Tally::names>("names");
   r.staticField<&Tally::total>("total");
   r.method<&Tally::Add>("Add");
 }
@@ -77,6 +81,10 @@ class ScriptRunning : public ::testing::Test {
     SceneObject& panel = s.createObject("Panel", &canvas);
     tally = &canvas.addComponent<Tally>();
     tally->panel = &panel;
+    tally->panels.push_back(&panel);
+    tally->panels.push_back(&canvas);
+    tally->names.push_back("first of the list, long enough to live on the heap");
+    tally->names.push_back("second");
     for (int arg : {1, 5}) {
       SceneObject& b = s.createObject(arg == 1 ? "One" : "Five", &canvas);
       b.addComponent<Clicker>().onClick.push_back(MethodBinding{&canvas, "Add", arg});
@@ -111,6 +119,16 @@ TEST_F(ScriptRunning, APassingScriptAdvancesOnlyTheFramesItSaysAndExitsZero) {
   EXPECT_EQ(host.frames, 3 + 30);
   EXPECT_EQ(host.policy, "skip");
   EXPECT_EQ(engine.store().getInt("PlayerCash"), 250);
+}
+
+// The element of a list field is read out of a copy of the list; it must outlive that copy.
+TEST_F(ScriptRunning, ListElementTargetsReadTheElementItself) {
+  tally->panels.at(0)->setActive(false);
+  EXPECT_EQ(run("expect active @Tally.panels[0] false\n"
+                "expect active @Tally.panels[1] true\n"
+                "expect value @Tally.names[0] == \"first of the list, long enough to live on the heap\"\n"
+                "expect value @Tally.names[1] == \"second\"\n"),
+            0);
 }
 
 TEST_F(ScriptRunning, EachFailingExpectationSaysFileLineExpectedAndGot) {
