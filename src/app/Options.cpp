@@ -2,18 +2,40 @@
 
 #include <CLI/CLI.hpp>
 
-#include <cstdio>
+#include <charconv>
+#include <cstdint>
 #include <filesystem>
 #include <iostream>
+#include <limits>
+
+#include "app/script/ScriptRunner.h"
 
 namespace shift::app {
+namespace {
+
+constexpr long kMaxFrames = 100'000'000;  // about 19 days at 60 frames a second
+
+// A whole decimal number in [lo, hi] and nothing else: no sign for unsigned types, no exponent,
+// nothing that overflows on the way in.
+template <typename T>
+bool parseWhole(std::string_view text, T lo, T hi, T& out) {
+  if (text.empty() || text.front() == '+') return false;
+  T value{};
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || value < lo || value > hi) return false;
+  out = value;
+  return true;
+}
+
+}  // namespace
 
 int parseOptions(int argc, char** argv, Options& out) {
   CLI::App cli{"Shift City: drive, fight and rescue in one city; a submarine mode besides."};
   cli.add_flag("--headless", out.headless, "No window and no sound device; every frame is exactly 1/60 s");
-  cli.add_option("--frames", out.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+  std::string frames, seed;
+  cli.add_option("--frames", frames, "Stop after N frames (0 to 100000000)");
   cli.add_option("--script", out.script, "Run an automation script (see the README)")->check(CLI::ExistingFile);
-  cli.add_option("--seed", out.seed, "Seed of the random generator");
+  cli.add_option("--seed", seed, "Seed of the random generator (0 to 18446744073709551615)");
   cli.add_option("--data-dir", out.dataDir, "Directory of the saved store (default: under XDG_DATA_HOME)");
   cli.add_option("--scene", out.scene, "Start scene, by name or build index (default: 0)");
   cli.add_option("--ads", out.ads, "What sponsor videos do: watch, skip or unavailable")
@@ -26,6 +48,7 @@ int parseOptions(int argc, char** argv, Options& out) {
   cli.add_flag("--list", out.list, "Print the build list and the registered classes, then exit");
   cli.add_option("--content", out.content, "Content directory (default: the installed content)")
       ->check(CLI::ExistingDirectory);
+  cli.footer("Script commands (--script; the README says more):\n" + ScriptRunner::commandHelp());
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -34,12 +57,30 @@ int parseOptions(int argc, char** argv, Options& out) {
     std::cerr << cli.get_name() << ": " << e.what() << "\n" << "Run with --help for the options.\n";
     return 2;
   }
+  const std::string name = cli.get_name();
+  if (!frames.empty()) {
+    long n = 0;
+    if (!parseWhole(frames, 0L, kMaxFrames, n)) {
+      std::cerr << name << ": --frames: '" << frames << "' is not a whole number from 0 to " << kMaxFrames << "\n";
+      return 2;
+    }
+    out.frames = n;
+  }
+  if (!seed.empty()) {
+    constexpr uint64_t kMaxSeed = std::numeric_limits<uint64_t>::max();
+    uint64_t n = 0;
+    if (!parseWhole(seed, uint64_t{0}, kMaxSeed, n)) {
+      std::cerr << name << ": --seed: '" << seed << "' is not a whole number from 0 to " << kMaxSeed << "\n";
+      return 2;
+    }
+    out.seed = n;
+  }
   if (!size.empty()) {
+    const size_t x = size.find('x');
     int w = 0, h = 0;
-    char x = 0, extra = 0;
-    if (std::sscanf(size.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x' || w < 320 || h < 240 ||
-        w > 7680 || h > 4320) {
-      std::cerr << cli.get_name() << ": --size: '" << size << "' is not WIDTHxHEIGHT between 320x240 and 7680x4320\n";
+    if (x == std::string::npos || !parseWhole(std::string_view(size).substr(0, x), 320, 7680, w) ||
+        !parseWhole(std::string_view(size).substr(x + 1), 240, 4320, h)) {
+      std::cerr << name << ": --size: '" << size << "' is not WIDTHxHEIGHT between 320x240 and 7680x4320\n";
       return 2;
     }
     out.width = w;
