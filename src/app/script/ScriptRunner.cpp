@@ -2,11 +2,15 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cfloat>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <string_view>
 #include <utility>
 
 #include "platform/core/Log.h"
@@ -21,15 +25,17 @@ using namespace shift::platform;
 
 namespace {
 
+// A finite number; "inf", "nan" and numbers beyond a double are refused.
 bool parseNumber(const std::string& s, double& out) {
   if (s.empty()) return false;
   const char* b = s.data();
   const char* e = s.data() + s.size();
   if (*b == '+') ++b;
   auto [end, ec] = std::from_chars(b, e, out);
-  return ec == std::errc() && end == e;
+  return ec == std::errc() && end == e && std::isfinite(out);
 }
 
+// A whole number that fits a long; a larger one is refused, not cut.
 bool parseInt(const std::string& s, long& out) {
   const char* b = s.data();
   const char* e = s.data() + s.size();
@@ -37,8 +43,14 @@ bool parseInt(const std::string& s, long& out) {
   return !s.empty() && ec == std::errc() && end == e;
 }
 
-// A command's value word as a registry value: a number, true/false, or a quoted string.
-bool parseValue(const std::string& text, bool quoted, Value& out) {
+bool isWholeNumber(const std::string& s) {
+  size_t i = !s.empty() && (s[0] == '-' || s[0] == '+') ? 1 : 0;
+  return i < s.size() && s.find_first_not_of("0123456789", i) == std::string::npos;
+}
+
+// A command's value word as a registry value: a number, true/false, or a quoted string. Whole
+// numbers must fit an int and other numbers a float; `outError` says why a word is refused.
+bool parseValue(const std::string& text, bool quoted, Value& out, std::string& outError) {
   if (quoted) {
     out = Value(text);
     return true;
@@ -48,16 +60,30 @@ bool parseValue(const std::string& text, bool quoted, Value& out) {
     return true;
   }
   long i = 0;
-  if (parseInt(text, i)) {
+  if (isWholeNumber(text)) {
+    if (!parseInt(text, i) || i < INT_MIN || i > INT_MAX) {
+      outError = fmt::format("{} is outside the whole numbers {} to {}", text, INT_MIN, INT_MAX);
+      return false;
+    }
     out = Value(static_cast<int>(i));
     return true;
   }
   double d = 0;
   if (parseNumber(text, d)) {
+    if (std::fabs(d) > FLT_MAX) {
+      outError = fmt::format("{} is outside the numbers -{:g} to {:g}", text, FLT_MAX, FLT_MAX);
+      return false;
+    }
     out = Value(static_cast<float>(d));
     return true;
   }
+  outError = fmt::format("{} is not a finite number, true, false or a quoted text", text);
   return false;
+}
+
+bool parseValue(const std::string& text, bool quoted, Value& out) {
+  std::string ignored;
+  return parseValue(text, quoted, out, ignored);
 }
 
 // Converts a parsed value to the kind a field or argument holds; false when it cannot.
@@ -140,7 +166,8 @@ bool parseAt(const std::string& t, AtTarget& out, std::string& error) {
   std::string rest = t.substr(1);
   if (auto open = rest.find('['); open != std::string::npos) {
     auto close = rest.find(']', open);
-    if (close == std::string::npos || !parseInt(rest.substr(open + 1, close - open - 1), out.index)) {
+    if (close == std::string::npos || !parseInt(rest.substr(open + 1, close - open - 1), out.index) ||
+        out.index < 0) {
       error = fmt::format("bad list index in {}", t);
       return false;
     }
@@ -158,8 +185,8 @@ bool parseAt(const std::string& t, AtTarget& out, std::string& error) {
   }
   if (auto hash = rest.find('#'); hash != std::string::npos) {
     long n = 0;
-    if (!parseInt(rest.substr(hash + 1), n) || n < 1) {
-      error = fmt::format("bad #N in {} (N counts from 1)", t);
+    if (!parseInt(rest.substr(hash + 1), n) || n < 1 || n > INT_MAX) {
+      error = fmt::format("bad #N in {} (N counts from 1 to {})", t, INT_MAX);
       return false;
     }
     out.nth = static_cast<int>(n);
@@ -363,314 +390,476 @@ bool ScriptRunner::pointAt(const Line& line, const std::string& target, Vec2& ou
   return true;
 }
 
-bool ScriptRunner::execute(const Line& line) {
-  const auto& w = line.words;
-  const std::string& cmd = w[0].text;
-  auto arg = [&](size_t i) -> const std::string& {
-    static const std::string empty;
-    return i < w.size() ? w[i].text : empty;
-  };
-  auto need = [&](size_t n, const char* usage) {
-    if (w.size() < n) return fail(line, fmt::format("usage: {}", usage));
-    return true;
-  };
-  // Pixels of the script (origin top-left, y down) to the input's (origin bottom-left, y up).
-  auto feedPoint = [&](const Vec2& p) { return Vec2{p.x, host_.screenSize().y - p.y}; };
+// ---- The command table ----
 
-  if (cmd == "frames") {
-    long n = 0;
-    if (!need(2, "frames N") || !parseInt(arg(1), n) || n < 0) return fail(line, "frames takes a whole number");
-    frames(n);
-    return true;
-  }
-  if (cmd == "seconds") {
-    double s = 0;
-    if (!need(2, "seconds S") || !parseNumber(arg(1), s) || s < 0) return fail(line, "seconds takes a number");
-    double end = engine_.time().unscaledTime + s - 1e-9;
-    while (engine_.time().unscaledTime < end && !engine_.quitRequested()) host_.runFrame();
-    return true;
-  }
-  if (cmd == "click" || cmd == "press" || cmd == "release") {
-    if (!need(2, "click T")) return false;
-    Vec2 p;
-    if (!pointAt(line, arg(1), p)) return false;
-    Vec2 f = feedPoint(p);
-    pointer_ = p;
-    if (cmd != "release") {
-      InputFeed::pointerMove(0, f.x, f.y);
-      InputFeed::pointerDown(0, f.x, f.y);
-      pointerDown_ = true;
-    }
-    if (cmd == "click") host_.runFrame();
-    if (cmd != "press") {
-      InputFeed::pointerUp(0, f.x, f.y);
-      pointerDown_ = false;
-    }
-    if (cmd == "click") host_.runFrame();
-    return true;
-  }
-  if (cmd == "drag") {
-    if (!need(4, "drag T DX DY [FRAMES]")) return false;
-    double dx = 0, dy = 0;
-    long n = 10;
-    if (!parseNumber(arg(2), dx) || !parseNumber(arg(3), dy) || (w.size() > 4 && (!parseInt(arg(4), n) || n < 1)))
-      return fail(line, "usage: drag T DX DY [FRAMES]");
-    Vec2 p;
-    if (!pointAt(line, arg(1), p)) return false;
-    Vec2 f = feedPoint(p);
-    InputFeed::pointerMove(0, f.x, f.y);
-    InputFeed::pointerDown(0, f.x, f.y);
-    pointerDown_ = true;
-    host_.runFrame();
-    for (long i = 1; i <= n; ++i) {
-      pointer_ = p + Vec2{static_cast<float>(dx), static_cast<float>(dy)} * (static_cast<float>(i) / static_cast<float>(n));
-      Vec2 q = feedPoint(pointer_);
-      InputFeed::pointerMove(0, q.x, q.y);
-      host_.runFrame();
-    }
-    return true;
-  }
-  if (cmd == "pointer") {
-    if (arg(1) != "up") return fail(line, "usage: pointer up");
-    Vec2 f = feedPoint(pointer_);
-    InputFeed::pointerUp(0, f.x, f.y);
-    pointerDown_ = false;
-    return true;
-  }
-  if (cmd == "key") {
-    if (!need(3, "key NAME down|up|tap")) return false;
-    KeyCode k = scriptKey(arg(1));
-    if (k == KeyCode::None) return fail(line, fmt::format("no key named {}", arg(1)));
-    const std::string& how = arg(2);
-    if (how == "down") InputFeed::key(k, true);
-    else if (how == "up") InputFeed::key(k, false);
-    else if (how == "tap") {
-      InputFeed::key(k, true);
-      host_.runFrame();
-      InputFeed::key(k, false);
-      host_.runFrame();
-    } else return fail(line, "usage: key NAME down|up|tap");
-    return true;
-  }
-  if (cmd == "axis") {
-    double v = 0;
-    if (!need(3, "axis NAME VALUE") || !parseNumber(arg(2), v)) return fail(line, "usage: axis NAME VALUE");
-    VirtualAxis* axis = nullptr;
-    for (VirtualAxis* a : axes_)
-      if (a->name() == arg(1)) axis = a;
-    if (!axis) {
-      axis = &Input::registerVirtualAxis(arg(1));
-      axes_.push_back(axis);
-    }
-    axis->update(static_cast<float>(v));
-    return true;
-  }
-  if (cmd == "tilt") {
-    double x = 0;
-    if (!need(2, "tilt X") || !parseNumber(arg(1), x)) return fail(line, "usage: tilt X");
-    InputFeed::setAcceleration({static_cast<float>(x), 0, -1});
-    return true;
-  }
-  if (cmd == "ads") {
-    if (arg(1) != "watch" && arg(1) != "skip" && arg(1) != "unavailable")
-      return fail(line, "usage: ads watch|skip|unavailable");
-    host_.setAdsPolicy(arg(1));
-    return true;
-  }
-  if (cmd == "store") {
-    long v = 0;
-    if (!need(3, "store KEY VALUE") || !parseInt(arg(2), v)) return fail(line, "usage: store KEY VALUE");
-    engine_.store().setInt(arg(1), static_cast<int>(v));
-    return true;
-  }
-  if (cmd == "set" || cmd == "call") {
-    if (!need(2, cmd == "set" ? "set @Class.field VALUE" : "call @Class.method [ARG]")) return false;
-    AtTarget at;
-    std::string error;
-    if (arg(1).empty() || arg(1)[0] != '@' || !parseAt(arg(1), at, error) || at.member.empty())
-      return fail(line, error.empty() ? fmt::format("{} takes @Class.member", cmd) : error);
-    const ClassInfo* cls = Registry::find(at.cls);
-    if (!cls) return fail(line, fmt::format("no class {}", at.cls));
-    Scene& scene = engine_.activeScene();
-    if (cmd == "set") {
-      Value parsed;
-      if (!need(3, "set @Class.field VALUE") || !parseValue(arg(2), w[2].quoted, parsed))
-        return fail(line, "usage: set @Class.field VALUE");
-      if (const StaticInfo* s = cls->findStatic(at.member)) {
-        Value v;
-        if (!coerce(parsed, s->type.kind, v)) return fail(line, fmt::format("{}.{} is a {}", at.cls, at.member, fieldTypeName(s->type)));
-        try {
-          s->set(v);
-        } catch (const std::exception& e) {
-          return fail(line, e.what());
-        }
-        return true;
-      }
-      const FieldInfo* f = cls->findField(at.member);
-      if (!f) return fail(line, fmt::format("{} has no field {}", at.cls, at.member));
-      Component* c = instanceOf(scene, *cls);
-      if (!c) return fail(line, fmt::format("no {} in scene {}", at.cls, scene.name()));
-      Value v;
-      if (!coerce(parsed, f->type.kind, v)) return fail(line, fmt::format("{}.{} is a {}", at.cls, at.member, fieldTypeName(f->type)));
-      f->set(*c, v);
-      return true;
-    }
-    const MethodInfo* m = cls->findMethod(at.member);
-    if (!m) return fail(line, fmt::format("{} has no method {}", at.cls, at.member));
-    Component* c = instanceOf(scene, *cls);
-    if (!c) return fail(line, fmt::format("no {} in scene {}", at.cls, scene.name()));
-    Arg a;
-    if (m->arg != ArgType::None) {
-      Value parsed, v;
-      FieldKind kind = m->arg == ArgType::Int ? FieldKind::Int
-                       : m->arg == ArgType::Float ? FieldKind::Float
-                       : m->arg == ArgType::Bool ? FieldKind::Bool
-                                                 : FieldKind::String;
-      if (w.size() < 3 || !parseValue(arg(2), w[2].quoted, parsed) || !coerce(parsed, kind, v))
-        return fail(line, fmt::format("{}.{} takes {}", at.cls, at.member, argTypeName(m->arg)));
-      a = toArg(v);
-    }
-    Scene::guarded(*c, m->name.c_str(), [&] { m->invoke(*c, a); });
-    return true;
-  }
-  if (cmd == "screenshot") {
-    if (!need(2, "screenshot FILE")) return false;
-    std::string error;
-    if (!host_.screenshot(arg(1), error)) return fail(line, fmt::format("screenshot {}: {}", arg(1), error));
-    return true;
-  }
-  if (cmd == "print") {
-    // For writing scripts: where the target stands and which way it faces, on standard output.
-    if (!need(2, "print T")) return false;
-    SceneObject* o = nullptr;
-    if (!resolveTarget(line, arg(1), o)) return false;
-    Vec3 p = o->transform().position();
-    Vec3 e = o->transform().eulerAngles();
-    fmt::print("{}:{}: {} at ({:.2f}, {:.2f}, {:.2f}) heading {:.1f} active {}\n", file_, line.number, arg(1), p.x,
-               p.y, p.z, e.y, o->activeInHierarchy());
-    return true;
-  }
-  if (cmd == "expect") return expect(line);
+struct ScriptRunner::Row {
+  const char* key;  // the first word, or "expect WHAT"
+  ScriptCommand command;
+  Handler run;
+};
+
+namespace {
+
+// Ranges that keep a typo from running for hours or never returning.
+constexpr long kMaxFrames = 1'000'000;
+constexpr double kMaxSeconds = 3600;
+constexpr long kMaxDragFrames = 600;
+constexpr double kMaxDragPixels = 10'000;
+constexpr double kMaxTilt = 10;  // in g; a phone shaken hard stays well inside
+
+// Pixels of the script (origin top-left, y down) to the input's (origin bottom-left, y up).
+Vec2 feedPoint(ScriptHost& host, const Vec2& p) { return Vec2{p.x, host.screenSize().y - p.y}; }
+
+// Word i of a script line, empty past its end.
+template <typename Line>
+const std::string& arg(const Line& line, size_t i) {
+  static const std::string empty;
+  return i < line.words.size() ? line.words[i].text : empty;
+}
+
+}  // namespace
+
+const std::vector<ScriptRunner::Row>& ScriptRunner::rows() {
+  static const std::vector<Row> table = {
+      {"frames", {"frames N", "N", "runs N frames (0 to 1000000)"}, &ScriptRunner::runFrames},
+      {"seconds", {"seconds S", "60 a second", "runs frames until S seconds of unscaled time have passed (0 to 3600)"},
+       &ScriptRunner::runSeconds},
+      {"click", {"click T", "2", "pointer down and up at the centre of T, reaching whatever is on top there"},
+       &ScriptRunner::runPointer},
+      {"press", {"press T", "0", "pointer down only, at the centre of T"}, &ScriptRunner::runPointer},
+      {"release", {"release T", "0", "pointer up only, at the centre of T"}, &ScriptRunner::runPointer},
+      {"drag",
+       {"drag T DX DY [FRAMES]", "FRAMES + 1",
+        "down at T, then moves by DX, DY pixels of the 1280 x 720 window (y down) over FRAMES frames (10; 1 to 600) "
+        "and stays down"},
+       &ScriptRunner::runDrag},
+      {"pointer", {"pointer up", "0", "lifts the pointer where it is; a new press needs a frame after it"},
+       &ScriptRunner::runPointerUp},
+      {"key", {"key NAME down|up|tap", "2 for tap, else 0", "a key: H, Return, Space, Left, LeftShift, F11..."},
+       &ScriptRunner::runKey},
+      {"axis", {"axis NAME VALUE", "0", "sets the virtual axis NAME to VALUE (-1 to 1)"}, &ScriptRunner::runAxis},
+      {"tilt", {"tilt X", "0", "tilts the device sideways by X g (-10 to 10)"}, &ScriptRunner::runTilt},
+      {"ads",
+       {"ads watch|skip|unavailable", "0", "the advertising policy from now on (a rewarded video's countdown is 5 s)"},
+       &ScriptRunner::runAds},
+      {"store", {"store KEY VALUE", "0", "writes VALUE (a 32-bit whole number) to the saved store under KEY"},
+       &ScriptRunner::runStore},
+      {"set", {"set @Class.field VALUE", "0", "sets a field of the first active instance, or a static"},
+       &ScriptRunner::runSet},
+      {"call", {"call @Class.method [ARG]", "0", "calls a method of the first active instance"},
+       &ScriptRunner::runCall},
+      {"screenshot", {"screenshot FILE", "0", "writes a PNG of the frame, relative to the working directory"},
+       &ScriptRunner::runScreenshot},
+      {"print", {"print T", "0", "writes where T stands and its heading to standard output, for writing scripts"},
+       &ScriptRunner::runPrint},
+      {"expect store", {"expect store KEY OP N", "0", "the saved value under KEY"}, &ScriptRunner::expectStore},
+      {"expect value",
+       {"expect value @Class.field OP V", "0",
+        "a field or static; V a number, true/false or a quoted text (floats within 1e-4)"},
+       &ScriptRunner::expectValue},
+      {"expect scene", {"expect scene NAME|INDEX", "0", "the active scene"}, &ScriptRunner::expectScene},
+      {"expect active", {"expect active T true|false", "0", "T is active in the hierarchy"},
+       &ScriptRunner::expectActive},
+      {"expect text", {"expect text T \"TEXT\"", "0", "the text T shows"}, &ScriptRunner::expectText},
+      {"expect timescale", {"expect timescale OP V", "0", "the time scale"}, &ScriptRunner::expectTimescale},
+      {"expect audio-paused", {"expect audio-paused true|false", "0", "the global audio pause"},
+       &ScriptRunner::expectAudioPaused},
+      {"expect log", {"expect log \"TEXT\"", "0", "a line containing TEXT was logged since the script began"},
+       &ScriptRunner::expectLog},
+      {"expect count", {"expect count TAG OP N", "0", "the number of objects carrying TAG"},
+       &ScriptRunner::expectCount},
+      {"expect near", {"expect near T X Z R", "0", "T stands within R of X, Z on the ground"},
+       &ScriptRunner::expectNear},
+  };
+  return table;
+}
+
+std::vector<ScriptCommand> ScriptRunner::commands() {
+  std::vector<ScriptCommand> out;
+  for (const Row& row : rows()) out.push_back(row.command);
+  return out;
+}
+
+std::string ScriptRunner::commandTable() {
+  std::string out = "| command | frames it advances | what it does |\n|---|---|---|\n";
+  // A bare | would end the table's cell, even inside a code span.
+  auto cell = [](std::string_view text) {
+    std::string escaped;
+    for (char c : text) escaped += c == '|' ? std::string("\\|") : std::string(1, c);
+    return escaped;
+  };
+  for (const Row& row : rows())
+    out += fmt::format("| `{}` | {} | {} |\n", cell(row.command.usage), cell(row.command.frames),
+                       cell(row.command.does));
+  return out;
+}
+
+std::string ScriptRunner::commandHelp() {
+  size_t width = 0;
+  for (const Row& row : rows()) width = std::max(width, std::string_view(row.command.usage).size());
+  std::string out;
+  for (const Row& row : rows())
+    out += fmt::format("  {:<{}}  {} (frames: {})\n", row.command.usage, width, row.command.does, row.command.frames);
+  return out;
+}
+
+bool ScriptRunner::execute(const Line& line) {
+  const std::string& cmd = line.words[0].text;
+  const bool isExpect = cmd == "expect";
+  const std::string key = isExpect && line.words.size() > 1 ? "expect " + line.words[1].text : cmd;
+  for (const Row& row : rows())
+    if (key == row.key) return (this->*row.run)(line);
+  if (isExpect) return fail(line, fmt::format("unknown expectation {}", line.words.size() > 1 ? line.words[1].text : ""));
   return fail(line, fmt::format("unknown command {}", cmd));
 }
 
-bool ScriptRunner::expect(const Line& line) {
-  const auto& w = line.words;
-  auto arg = [&](size_t i) -> const std::string& {
-    static const std::string empty;
-    return i < w.size() ? w[i].text : empty;
-  };
-  const std::string& what = arg(1);
-  Scene& scene = engine_.activeScene();
-  auto numeric = [&](const std::string& subject, double got, size_t opAt, bool exact) {
-    const std::string& op = arg(opAt);
-    double want = 0;
-    if (!isOperator(op) || !parseNumber(arg(opAt + 1), want))
-      return fail(line, fmt::format("usage: expect {} OP NUMBER", what));
-    if (compare(got, op, want, exact)) return true;
-    return fail(line, fmt::format("expected {} {} {} got {}", subject, op, arg(opAt + 1), got));
-  };
-  auto boolean = [&](const std::string& subject, bool got, size_t at) {
-    const std::string& want = arg(at);
-    if (want != "true" && want != "false") return fail(line, fmt::format("usage: expect {} ... true|false", what));
-    if (got == (want == "true")) return true;
-    return fail(line, fmt::format("expected {} {} got {}", subject, want, got ? "true" : "false"));
-  };
+bool ScriptRunner::wholeNumber(const Line& line, const std::string& text, const char* what, long lo, long hi,
+                               long& out) {
+  if (parseInt(text, out) && out >= lo && out <= hi) return true;
+  return fail(line, fmt::format("{} takes a whole number from {} to {}, not {}", what, lo, hi,
+                                text.empty() ? "nothing" : text));
+}
 
-  if (what == "store") {
-    if (w.size() < 5) return fail(line, "usage: expect store KEY OP N");
-    return numeric(fmt::format("store {}", arg(2)), engine_.store().getInt(arg(2)), 3, true);
+bool ScriptRunner::realNumber(const Line& line, const std::string& text, const char* what, double lo, double hi,
+                              double& out) {
+  if (parseNumber(text, out) && out >= lo && out <= hi) return true;
+  return fail(line, fmt::format("{} takes a number from {} to {}, not {}", what, lo, hi, text.empty() ? "nothing" : text));
+}
+
+// ---- Commands ----
+
+bool ScriptRunner::runFrames(const Line& line) {
+  long n = 0;
+  if (!wholeNumber(line, arg(line, 1), "frames", 0, kMaxFrames, n)) return false;
+  frames(n);
+  return true;
+}
+
+bool ScriptRunner::runSeconds(const Line& line) {
+  double s = 0;
+  if (!realNumber(line, arg(line, 1), "seconds", 0, kMaxSeconds, s)) return false;
+  double end = engine_.time().unscaledTime + s - 1e-9;
+  while (engine_.time().unscaledTime < end && !engine_.quitRequested()) host_.runFrame();
+  return true;
+}
+
+bool ScriptRunner::runPointer(const Line& line) {
+  const std::string& cmd = arg(line, 0);
+  if (line.words.size() < 2) return fail(line, fmt::format("usage: {} T", cmd));
+  Vec2 p;
+  if (!pointAt(line, arg(line, 1), p)) return false;
+  Vec2 f = feedPoint(host_, p);
+  pointer_ = p;
+  if (cmd != "release") {
+    InputFeed::pointerMove(0, f.x, f.y);
+    InputFeed::pointerDown(0, f.x, f.y);
+    pointerDown_ = true;
   }
-  if (what == "timescale") return numeric("timescale", engine_.time().timeScale, 2, false);
-  if (what == "count") {
-    if (w.size() < 5) return fail(line, "usage: expect count TAG OP N");
-    return numeric(fmt::format("count {}", arg(2)), scene.countWithTag(arg(2)), 3, true);
+  if (cmd == "click") host_.runFrame();
+  if (cmd != "press") {
+    InputFeed::pointerUp(0, f.x, f.y);
+    pointerDown_ = false;
   }
-  if (what == "audio-paused") return boolean("audio-paused", host_.audioPaused(), 2);
-  if (what == "scene") {
-    const std::string& want = arg(2);
-    long index = 0;
-    bool byIndex = parseInt(want, index);
-    bool ok = byIndex ? scene.buildIndex() == index : scene.name() == want;
-    if (ok) return true;
-    return fail(line, fmt::format("expected scene {} got {} (index {})", want, scene.name(), scene.buildIndex()));
+  if (cmd == "click") host_.runFrame();
+  return true;
+}
+
+bool ScriptRunner::runDrag(const Line& line) {
+  if (line.words.size() < 4) return fail(line, "usage: drag T DX DY [FRAMES]");
+  double dx = 0, dy = 0;
+  long n = 10;
+  if (!realNumber(line, arg(line, 2), "drag DX", -kMaxDragPixels, kMaxDragPixels, dx) ||
+      !realNumber(line, arg(line, 3), "drag DY", -kMaxDragPixels, kMaxDragPixels, dy) ||
+      (line.words.size() > 4 && !wholeNumber(line, arg(line, 4), "drag FRAMES", 1, kMaxDragFrames, n)))
+    return false;
+  Vec2 p;
+  if (!pointAt(line, arg(line, 1), p)) return false;
+  Vec2 f = feedPoint(host_, p);
+  InputFeed::pointerMove(0, f.x, f.y);
+  InputFeed::pointerDown(0, f.x, f.y);
+  pointerDown_ = true;
+  host_.runFrame();
+  for (long i = 1; i <= n; ++i) {
+    pointer_ = p + Vec2{static_cast<float>(dx), static_cast<float>(dy)} * (static_cast<float>(i) / static_cast<float>(n));
+    Vec2 q = feedPoint(host_, pointer_);
+    InputFeed::pointerMove(0, q.x, q.y);
+    host_.runFrame();
   }
-  if (what == "log") {
-    if (w.size() < 3) return fail(line, "usage: expect log \"TEXT\"");
-    if (Log::contains(arg(2), logStart_)) return true;
-    return fail(line, fmt::format("expected log \"{}\" got no such line", arg(2)));
+  return true;
+}
+
+bool ScriptRunner::runPointerUp(const Line& line) {
+  if (arg(line, 1) != "up") return fail(line, "usage: pointer up");
+  Vec2 f = feedPoint(host_, pointer_);
+  InputFeed::pointerUp(0, f.x, f.y);
+  pointerDown_ = false;
+  return true;
+}
+
+bool ScriptRunner::runKey(const Line& line) {
+  if (line.words.size() < 3) return fail(line, "usage: key NAME down|up|tap");
+  KeyCode k = scriptKey(arg(line, 1));
+  if (k == KeyCode::None) return fail(line, fmt::format("no key named {}", arg(line, 1)));
+  const std::string& how = arg(line, 2);
+  if (how == "down") InputFeed::key(k, true);
+  else if (how == "up") InputFeed::key(k, false);
+  else if (how == "tap") {
+    InputFeed::key(k, true);
+    host_.runFrame();
+    InputFeed::key(k, false);
+    host_.runFrame();
+  } else return fail(line, "usage: key NAME down|up|tap");
+  return true;
+}
+
+bool ScriptRunner::runAxis(const Line& line) {
+  double v = 0;
+  if (line.words.size() < 3) return fail(line, "usage: axis NAME VALUE");
+  if (!realNumber(line, arg(line, 2), "axis VALUE", -1, 1, v)) return false;
+  VirtualAxis* axis = nullptr;
+  for (VirtualAxis* a : axes_)
+    if (a->name() == arg(line, 1)) axis = a;
+  if (!axis) {
+    axis = &Input::registerVirtualAxis(arg(line, 1));
+    axes_.push_back(axis);
   }
-  if (what == "active") {
-    SceneObject* o = nullptr;
-    if (!resolveTarget(line, arg(2), o)) return false;
-    return boolean(fmt::format("active {}", arg(2)), o->activeInHierarchy(), 3);
-  }
-  if (what == "near") {
-    // expect near T X Z R: the target stands within R of (X, Z) on the ground plane.
-    SceneObject* o = nullptr;
-    if (!resolveTarget(line, arg(2), o)) return false;
-    double x = 0, z = 0, r = 0;
-    if (!parseNumber(arg(3), x) || !parseNumber(arg(4), z) || !parseNumber(arg(5), r))
-      return fail(line, "usage: expect near T X Z R");
-    Vec3 p = o->transform().position();
-    double d = std::hypot(p.x - x, p.z - z);
-    if (d <= r) return true;
-    return fail(line, fmt::format("expected {} within {} of ({}, {}) got ({:.2f}, {:.2f}), {:.2f} away", arg(2), arg(5),
-                                  arg(3), arg(4), p.x, p.z, d));
-  }
-  if (what == "text") {
-    SceneObject* o = nullptr;
-    if (!resolveTarget(line, arg(2), o)) return false;
-    if (w.size() < 4) return fail(line, "usage: expect text T \"TEXT\"");
-    for (auto& c : o->components()) {
-      const FieldInfo* f = c->classInfo().findField("text");
-      if (!f || f->type.kind != FieldKind::String) continue;
-      std::string got = f->get(*c).as<std::string>();
-      if (got == arg(3)) return true;
-      return fail(line, fmt::format("expected text {} \"{}\" got \"{}\"", arg(2), arg(3), got));
+  axis->update(static_cast<float>(v));
+  return true;
+}
+
+bool ScriptRunner::runTilt(const Line& line) {
+  double x = 0;
+  if (!realNumber(line, arg(line, 1), "tilt", -kMaxTilt, kMaxTilt, x)) return false;
+  InputFeed::setAcceleration({static_cast<float>(x), 0, -1});
+  return true;
+}
+
+bool ScriptRunner::runAds(const Line& line) {
+  const std::string& policy = arg(line, 1);
+  if (policy != "watch" && policy != "skip" && policy != "unavailable")
+    return fail(line, "usage: ads watch|skip|unavailable");
+  host_.setAdsPolicy(policy);
+  return true;
+}
+
+bool ScriptRunner::runStore(const Line& line) {
+  long v = 0;
+  if (line.words.size() < 3) return fail(line, "usage: store KEY VALUE");
+  if (!wholeNumber(line, arg(line, 2), "store VALUE", INT_MIN, INT_MAX, v)) return false;
+  engine_.store().setInt(arg(line, 1), static_cast<int>(v));
+  return true;
+}
+
+bool ScriptRunner::runSet(const Line& line) {
+  AtTarget at;
+  std::string error;
+  if (line.words.size() < 3) return fail(line, "usage: set @Class.field VALUE");
+  if (arg(line, 1).empty() || arg(line, 1)[0] != '@' || !parseAt(arg(line, 1), at, error) || at.member.empty())
+    return fail(line, error.empty() ? "set takes @Class.member" : error);
+  const ClassInfo* cls = Registry::find(at.cls);
+  if (!cls) return fail(line, fmt::format("no class {}", at.cls));
+  Value parsed;
+  if (!parseValue(arg(line, 2), line.words[2].quoted, parsed, error))
+    return fail(line, fmt::format("set {}: {}", arg(line, 1), error));
+  if (const StaticInfo* s = cls->findStatic(at.member)) {
+    Value v;
+    if (!coerce(parsed, s->type.kind, v))
+      return fail(line, fmt::format("{}.{} is a {}", at.cls, at.member, fieldTypeName(s->type)));
+    try {
+      s->set(v);
+    } catch (const std::exception& e) {
+      return fail(line, e.what());
     }
-    return fail(line, fmt::format("{} shows no text", arg(2)));
+    return true;
   }
-  if (what == "value") {
-    AtTarget at;
-    std::string error;
-    if (w.size() < 5 || arg(2).empty() || arg(2)[0] != '@' || !parseAt(arg(2), at, error) || at.member.empty())
-      return fail(line, error.empty() ? "usage: expect value @Class.field OP V" : error);
-    const ClassInfo* cls = Registry::find(at.cls);
-    if (!cls) return fail(line, fmt::format("no class {}", at.cls));
-    Value got;
-    if (const StaticInfo* s = cls->findStatic(at.member)) {
-      got = s->get();
-    } else if (const FieldInfo* f = cls->findField(at.member)) {
-      Component* c = instanceOf(scene, *cls);
-      if (!c) return fail(line, fmt::format("no {} in scene {}", at.cls, scene.name()));
-      got = f->get(*c);
-    } else {
-      return fail(line, fmt::format("{} has no field {}", at.cls, at.member));
-    }
-    if (at.index >= 0) {
-      if (!got.is<ValueList>() || static_cast<size_t>(at.index) >= got.as<ValueList>().size())
-        return fail(line, fmt::format("{}.{}[{}] does not exist", at.cls, at.member, at.index));
-      Value element = got.as<ValueList>()[static_cast<size_t>(at.index)];  // see resolveTarget
-      got = std::move(element);
-    }
-    const std::string& op = arg(3);
-    Value want;
-    if (!isOperator(op) || !parseValue(arg(4), w[4].quoted, want))
-      return fail(line, "usage: expect value @Class.field OP V");
-    double a = 0, b = 0;
-    bool ok;
-    if (asNumber(got, a) && asNumber(want, b)) {
-      ok = compare(a, op, b, got.is<int>() && want.is<int>());
-    } else if (got.is<std::string>() && want.is<std::string>() && (op == "==" || op == "!=")) {
-      ok = (got.as<std::string>() == want.as<std::string>()) == (op == "==");
-    } else {
-      return fail(line, fmt::format("expected {} {} {} got {} (cannot compare)", arg(2), op, arg(4), valueToString(got)));
-    }
-    if (ok) return true;
-    return fail(line, fmt::format("expected {} {} {} got {}", arg(2), op, valueToString(want), valueToString(got)));
+  Scene& scene = engine_.activeScene();
+  const FieldInfo* f = cls->findField(at.member);
+  if (!f) return fail(line, fmt::format("{} has no field {}", at.cls, at.member));
+  Component* c = instanceOf(scene, *cls);
+  if (!c) return fail(line, fmt::format("no {} in scene {}", at.cls, scene.name()));
+  Value v;
+  if (!coerce(parsed, f->type.kind, v))
+    return fail(line, fmt::format("{}.{} is a {}", at.cls, at.member, fieldTypeName(f->type)));
+  f->set(*c, v);
+  return true;
+}
+
+bool ScriptRunner::runCall(const Line& line) {
+  AtTarget at;
+  std::string error;
+  if (line.words.size() < 2) return fail(line, "usage: call @Class.method [ARG]");
+  if (arg(line, 1).empty() || arg(line, 1)[0] != '@' || !parseAt(arg(line, 1), at, error) || at.member.empty())
+    return fail(line, error.empty() ? "call takes @Class.member" : error);
+  const ClassInfo* cls = Registry::find(at.cls);
+  if (!cls) return fail(line, fmt::format("no class {}", at.cls));
+  const MethodInfo* m = cls->findMethod(at.member);
+  if (!m) return fail(line, fmt::format("{} has no method {}", at.cls, at.member));
+  Scene& scene = engine_.activeScene();
+  Component* c = instanceOf(scene, *cls);
+  if (!c) return fail(line, fmt::format("no {} in scene {}", at.cls, scene.name()));
+  Arg a;
+  if (m->arg != ArgType::None) {
+    Value parsed, v;
+    FieldKind kind = m->arg == ArgType::Int     ? FieldKind::Int
+                     : m->arg == ArgType::Float ? FieldKind::Float
+                     : m->arg == ArgType::Bool  ? FieldKind::Bool
+                                                : FieldKind::String;
+    if (line.words.size() >= 3 && !parseValue(arg(line, 2), line.words[2].quoted, parsed, error))
+      return fail(line, fmt::format("{}.{} takes {}: {}", at.cls, at.member, argTypeName(m->arg), error));
+    if (line.words.size() < 3 || !coerce(parsed, kind, v))
+      return fail(line, fmt::format("{}.{} takes {}", at.cls, at.member, argTypeName(m->arg)));
+    a = toArg(v);
   }
-  return fail(line, fmt::format("unknown expectation {}", what));
+  Scene::guarded(*c, m->name.c_str(), [&] { m->invoke(*c, a); });
+  return true;
+}
+
+bool ScriptRunner::runScreenshot(const Line& line) {
+  if (line.words.size() < 2) return fail(line, "usage: screenshot FILE");
+  std::string error;
+  if (!host_.screenshot(arg(line, 1), error)) return fail(line, fmt::format("screenshot {}: {}", arg(line, 1), error));
+  return true;
+}
+
+bool ScriptRunner::runPrint(const Line& line) {
+  if (line.words.size() < 2) return fail(line, "usage: print T");
+  SceneObject* o = nullptr;
+  if (!resolveTarget(line, arg(line, 1), o)) return false;
+  Vec3 p = o->transform().position();
+  Vec3 e = o->transform().eulerAngles();
+  fmt::print("{}:{}: {} at ({:.2f}, {:.2f}, {:.2f}) heading {:.1f} active {}\n", file_, line.number, arg(line, 1), p.x,
+             p.y, p.z, e.y, o->activeInHierarchy());
+  return true;
+}
+
+// ---- Expectations ----
+
+bool ScriptRunner::expectNumber(const Line& line, const std::string& subject, double got, size_t opAt, bool exact) {
+  const std::string& op = arg(line, opAt);
+  double want = 0;
+  if (!isOperator(op) || !parseNumber(arg(line, opAt + 1), want))
+    return fail(line, fmt::format("usage: expect {} OP NUMBER (a finite number)", arg(line, 1)));
+  if (compare(got, op, want, exact)) return true;
+  return fail(line, fmt::format("expected {} {} {} got {}", subject, op, arg(line, opAt + 1), got));
+}
+
+bool ScriptRunner::expectBool(const Line& line, const std::string& subject, bool got, size_t at) {
+  const std::string& want = arg(line, at);
+  if (want != "true" && want != "false") return fail(line, fmt::format("usage: expect {} ... true|false", arg(line, 1)));
+  if (got == (want == "true")) return true;
+  return fail(line, fmt::format("expected {} {} got {}", subject, want, got ? "true" : "false"));
+}
+
+bool ScriptRunner::expectStore(const Line& line) {
+  if (line.words.size() < 5) return fail(line, "usage: expect store KEY OP N");
+  return expectNumber(line, fmt::format("store {}", arg(line, 2)), engine_.store().getInt(arg(line, 2)), 3, true);
+}
+
+bool ScriptRunner::expectTimescale(const Line& line) {
+  return expectNumber(line, "timescale", engine_.time().timeScale, 2, false);
+}
+
+bool ScriptRunner::expectCount(const Line& line) {
+  if (line.words.size() < 5) return fail(line, "usage: expect count TAG OP N");
+  return expectNumber(line, fmt::format("count {}", arg(line, 2)),
+                      static_cast<double>(engine_.activeScene().countWithTag(arg(line, 2))), 3, true);
+}
+
+bool ScriptRunner::expectAudioPaused(const Line& line) {
+  return expectBool(line, "audio-paused", host_.audioPaused(), 2);
+}
+
+bool ScriptRunner::expectScene(const Line& line) {
+  Scene& scene = engine_.activeScene();
+  const std::string& want = arg(line, 2);
+  long index = 0;
+  bool byIndex = parseInt(want, index);
+  bool ok = byIndex ? scene.buildIndex() == index : scene.name() == want;
+  if (ok) return true;
+  return fail(line, fmt::format("expected scene {} got {} (index {})", want, scene.name(), scene.buildIndex()));
+}
+
+bool ScriptRunner::expectLog(const Line& line) {
+  if (line.words.size() < 3) return fail(line, "usage: expect log \"TEXT\"");
+  if (Log::contains(arg(line, 2), logStart_)) return true;
+  return fail(line, fmt::format("expected log \"{}\" got no such line", arg(line, 2)));
+}
+
+bool ScriptRunner::expectActive(const Line& line) {
+  SceneObject* o = nullptr;
+  if (!resolveTarget(line, arg(line, 2), o)) return false;
+  return expectBool(line, fmt::format("active {}", arg(line, 2)), o->activeInHierarchy(), 3);
+}
+
+bool ScriptRunner::expectNear(const Line& line) {
+  SceneObject* o = nullptr;
+  if (!resolveTarget(line, arg(line, 2), o)) return false;
+  double x = 0, z = 0, r = 0;
+  if (!parseNumber(arg(line, 3), x) || !parseNumber(arg(line, 4), z) || !parseNumber(arg(line, 5), r))
+    return fail(line, "usage: expect near T X Z R (finite numbers)");
+  Vec3 p = o->transform().position();
+  double d = std::hypot(p.x - x, p.z - z);
+  if (d <= r) return true;
+  return fail(line, fmt::format("expected {} within {} of ({}, {}) got ({:.2f}, {:.2f}), {:.2f} away", arg(line, 2),
+                                arg(line, 5), arg(line, 3), arg(line, 4), p.x, p.z, d));
+}
+
+bool ScriptRunner::expectText(const Line& line) {
+  SceneObject* o = nullptr;
+  if (!resolveTarget(line, arg(line, 2), o)) return false;
+  if (line.words.size() < 4) return fail(line, "usage: expect text T \"TEXT\"");
+  for (auto& c : o->components()) {
+    const FieldInfo* f = c->classInfo().findField("text");
+    if (!f || f->type.kind != FieldKind::String) continue;
+    std::string got = f->get(*c).as<std::string>();
+    if (got == arg(line, 3)) return true;
+    return fail(line, fmt::format("expected text {} \"{}\" got \"{}\"", arg(line, 2), arg(line, 3), got));
+  }
+  return fail(line, fmt::format("{} shows no text", arg(line, 2)));
+}
+
+bool ScriptRunner::expectValue(const Line& line) {
+  AtTarget at;
+  std::string error;
+  const std::string& target = arg(line, 2);
+  if (line.words.size() < 5 || target.empty() || target[0] != '@' || !parseAt(target, at, error) || at.member.empty())
+    return fail(line, error.empty() ? "usage: expect value @Class.field OP V" : error);
+  const ClassInfo* cls = Registry::find(at.cls);
+  if (!cls) return fail(line, fmt::format("no class {}", at.cls));
+  Scene& scene = engine_.activeScene();
+  Value got;
+  if (const StaticInfo* s = cls->findStatic(at.member)) {
+    got = s->get();
+  } else if (const FieldInfo* f = cls->findField(at.member)) {
+    Component* c = instanceOf(scene, *cls);
+    if (!c) return fail(line, fmt::format("no {} in scene {}", at.cls, scene.name()));
+    got = f->get(*c);
+  } else {
+    return fail(line, fmt::format("{} has no field {}", at.cls, at.member));
+  }
+  if (at.index >= 0) {
+    if (!got.is<ValueList>() || static_cast<size_t>(at.index) >= got.as<ValueList>().size())
+      return fail(line, fmt::format("{}.{}[{}] does not exist", at.cls, at.member, at.index));
+    Value element = got.as<ValueList>()[static_cast<size_t>(at.index)];  // see resolveTarget
+    got = std::move(element);
+  }
+  const std::string& op = arg(line, 3);
+  Value want;
+  if (!isOperator(op)) return fail(line, "usage: expect value @Class.field OP V");
+  if (!parseValue(arg(line, 4), line.words[4].quoted, want, error))
+    return fail(line, fmt::format("expect value {}: {}", target, error));
+  double a = 0, b = 0;
+  bool ok;
+  if (asNumber(got, a) && asNumber(want, b)) {
+    ok = compare(a, op, b, got.is<int>() && want.is<int>());
+  } else if (got.is<std::string>() && want.is<std::string>() && (op == "==" || op == "!=")) {
+    ok = (got.as<std::string>() == want.as<std::string>()) == (op == "==");
+  } else {
+    return fail(line, fmt::format("expected {} {} {} got {} (cannot compare)", target, op, arg(line, 4),
+                                  valueToString(got)));
+  }
+  if (ok) return true;
+  return fail(line, fmt::format("expected {} {} {} got {}", target, op, valueToString(want), valueToString(got)));
 }
 
 }  // namespace shift::app

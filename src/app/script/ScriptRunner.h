@@ -39,9 +39,22 @@ class ScriptHost {
   virtual bool screenCentre(platform::SceneObject& object, platform::Vec2& outCentre) = 0;
 };
 
+// One script command as the README and --help list it.
+struct ScriptCommand {
+  const char* usage;   // the command and its words, e.g. "drag T DX DY [FRAMES]"
+  const char* frames;  // the frames it advances, e.g. "FRAMES + 1"
+  const char* does;    // what it does, one sentence
+};
+
 class ScriptRunner {
  public:
   ScriptRunner(platform::Engine& engine, ScriptHost& host) : engine_(engine), host_(host) {}
+  // Every command, in the order the README lists them; the runner dispatches on the same table.
+  static std::vector<ScriptCommand> commands();
+  // The commands as the README's Markdown table (header line included), one row a line.
+  static std::string commandTable();
+  // The commands as plain text for --help, one a line.
+  static std::string commandHelp();
   // Reads and runs the script at path; returns the exit code (0 all met, 1 a failure, 2 unreadable).
   int runFile(const std::string& path);
   // Runs script text; `name` is used in messages.
@@ -58,9 +71,46 @@ class ScriptRunner {
     int number;
     std::vector<Word> words;  // quotes removed; a quoted word keeps its spaces
   };
+  struct Row;
+  using Handler = bool (ScriptRunner::*)(const Line&);
+  static const std::vector<Row>& rows();
+
   bool execute(const Line& line);
-  bool expect(const Line& line);
   bool fail(const Line& line, const std::string& message);
+  // A whole number in [lo, hi] or a finite number in [lo, hi]; false after failing the line
+  // with `what` and the range when the word is not one.
+  bool wholeNumber(const Line& line, const std::string& word, const char* what, long lo, long hi, long& out);
+  bool realNumber(const Line& line, const std::string& word, const char* what, double lo, double hi, double& out);
+
+  // The commands, one handler each (click, press and release share one).
+  bool runFrames(const Line& line);
+  bool runSeconds(const Line& line);
+  bool runPointer(const Line& line);
+  bool runDrag(const Line& line);
+  bool runPointerUp(const Line& line);
+  bool runKey(const Line& line);
+  bool runAxis(const Line& line);
+  bool runTilt(const Line& line);
+  bool runAds(const Line& line);
+  bool runStore(const Line& line);
+  bool runSet(const Line& line);
+  bool runCall(const Line& line);
+  bool runScreenshot(const Line& line);
+  bool runPrint(const Line& line);
+  bool expectStore(const Line& line);
+  bool expectValue(const Line& line);
+  bool expectScene(const Line& line);
+  bool expectActive(const Line& line);
+  bool expectText(const Line& line);
+  bool expectTimescale(const Line& line);
+  bool expectAudioPaused(const Line& line);
+  bool expectLog(const Line& line);
+  bool expectCount(const Line& line);
+  bool expectNear(const Line& line);
+  // The comparison of `expect ... OP N` and `expect ... true|false`, the operator at word `opAt`.
+  bool expectNumber(const Line& line, const std::string& subject, double got, size_t opAt, bool exact);
+  bool expectBool(const Line& line, const std::string& subject, bool got, size_t at);
+
   bool resolveTarget(const Line& line, const std::string& target, platform::SceneObject*& out);
   bool pointAt(const Line& line, const std::string& target, platform::Vec2& outPixels);
   void frames(long n);

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "app/script/ScriptRunner.h"
@@ -9,6 +14,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/Store.h"
+#include "support/RunProgram.h"
 
 namespace shift::app {
 namespace {
@@ -161,7 +167,7 @@ TEST_F(ScriptRunning, BadCommandsAndMissingTargetsStopTheRunWithTheirLine) {
     const char* message;
   } cases[] = {
       {"frames 1\nfly away\n", "t.txt:2: unknown command fly"},
-      {"frames x\n", "t.txt:1: frames takes a whole number"},
+      {"frames x\n", "t.txt:1: frames takes a whole number from 0 to 1000000, not x"},
       {"click Canvas/Nothing\n", "t.txt:1: no object Canvas/Nothing in scene Menu"},
       {"click @Tally.Add(7)\n", "t.txt:1: no active control calls Tally.Add(7)"},
       {"click @Nobody.Go\n", "t.txt:1: no class Nobody"},
@@ -188,6 +194,86 @@ TEST_F(ScriptRunning, AnUnclosedQuoteIsAParseError) {
   ScriptRunner runner(engine, host);
   EXPECT_EQ(runner.run("t.txt", "expect text Canvas \"open\n"), 2);
   EXPECT_EQ(runner.failures()[0], "t.txt:1: unclosed quote");
+}
+
+
+// ---- The command table, the README and --help ----
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(ScriptCommands, TheReadmeListsExactlyTheCommandsOfTheTable) {
+  const std::string readme = readFile(SHIFT_SOURCE_DIR "/README.md");
+  const std::string begin = "<!-- script commands: begin -->\n", end = "<!-- script commands: end -->";
+  const size_t from = readme.find(begin), to = readme.find(end);
+  ASSERT_NE(from, std::string::npos) << "README.md lost the line " << begin;
+  ASSERT_NE(to, std::string::npos) << "README.md lost the line " << end;
+  EXPECT_EQ(readme.substr(from + begin.size(), to - from - begin.size()), ScriptRunner::commandTable())
+      << "paste the table above between the two marker lines of README.md";
+}
+
+TEST(ScriptCommands, HelpListsEveryCommandOfTheTable) {
+  const auto run = shift::testing::runProgram({SHIFT_EXE, "--help"});
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  for (const ScriptCommand& command : ScriptRunner::commands())
+    EXPECT_NE(run.output.find(command.usage), std::string::npos) << command.usage;
+}
+
+// ---- Through the real executable ----
+
+// A folder of its own for each run, removed afterwards.
+class ScriptRun : public ::testing::Test {
+ protected:
+  ScriptRun() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "shift-script-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) dir_ = pattern;
+  }
+  ~ScriptRun() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+  // Runs `text` as a script in the UiDemo scene with a fresh store.
+  shift::testing::ProgramRun play(const std::string& text) {
+    std::ofstream(dir_ / "s.txt") << text;
+    return shift::testing::runProgram({SHIFT_EXE, "--headless", "--scene", "UiDemo", "--content",
+                                       SHIFT_SOURCE_DIR "/content", "--data-dir", (dir_ / "data").string(),
+                                       "--script", (dir_ / "s.txt").string()});
+  }
+  std::string script() const { return (dir_ / "s.txt").string(); }
+  std::filesystem::path dir_;
+};
+
+TEST_F(ScriptRun, BadNumbersAreRefusedWithTheLineAndTheRange) {
+  struct Case {
+    const char* line;
+    const char* message;
+  } cases[] = {
+      {"store PlayerCash 99999999999", "store VALUE takes a whole number from -2147483648 to 2147483647, not 99999999999"},
+      {"store PlayerCash 2147483648", "store VALUE takes a whole number from -2147483648 to 2147483647, not 2147483648"},
+      {"seconds inf", "seconds takes a number from 0 to 3600, not inf"},
+      {"seconds nan", "seconds takes a number from 0 to 3600, not nan"},
+      {"seconds 1e400", "seconds takes a number from 0 to 3600, not 1e400"},
+      {"frames 99999999999999999999", "frames takes a whole number from 0 to 1000000, not 99999999999999999999"},
+      {"frames -1", "frames takes a whole number from 0 to 1000000, not -1"},
+      {"tilt inf", "tilt takes a number from -10 to 10, not inf"},
+      {"axis Horizontal 2", "axis VALUE takes a number from -1 to 1, not 2"},
+      {"drag Canvas 1 1 0", "drag FRAMES takes a whole number from 1 to 600, not 0"},
+      {"set @LevelSelectionManager.levelnumber 99999999999",
+       "set @LevelSelectionManager.levelnumber: 99999999999 is outside the whole numbers -2147483648 to 2147483647"},
+      {"set @LevelSelectionManager.levelnumber inf",
+       "set @LevelSelectionManager.levelnumber: inf is not a finite number, true, false or a quoted text"},
+      {"expect store PlayerCash == nan", "usage: expect store OP NUMBER (a finite number)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const auto run = play(std::string(c.line) + "\n");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find(script() + ":1: " + c.message), std::string::npos) << run.output;
+  }
 }
 
 }  // namespace
