@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/physics/BulletGlue.h"
 #include "platform/physics/CharacterController.h"
+#include "platform/physics/CharacterJoint.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RayCast.h"
 #include "platform/physics/Rigidbody.h"
@@ -119,6 +120,10 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene) {
 }
 
 PhysicsWorld::~PhysicsWorld() {
+  for (CharacterJoint* j : joints_) {
+    breakJoint(*j);
+    j->world_ = nullptr;
+  }
   // Components normally leave in OnDisable; anything left is detached without callbacks.
   for (Collider* c : colliders_) {
     if (c->object_ && c->object_->getBroadphaseHandle()) world_->removeCollisionObject(c->object_.get());
@@ -325,6 +330,7 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
 
 void PhysicsWorld::removeBody(Rigidbody& rb) {
   if (rb.world_ != this) return;
+  breakJointsOf(rb);
   for (VehicleController* v : vehicles_)
     if (v->chassisBody() == rb.body_.get()) v->releaseVehicle(*this);
   std::vector<Collider*> riders = rb.colliders_;
@@ -447,12 +453,68 @@ void PhysicsWorld::removeVehicle(VehicleController& v) {
   vehicles_.erase(std::remove(vehicles_.begin(), vehicles_.end(), &v), vehicles_.end());
 }
 
+// --- joints ---------------------------------------------------------------------------------
+
+void PhysicsWorld::addJoint(CharacterJoint& j) {
+  if (j.world_) return;
+  j.world_ = this;
+  joints_.push_back(&j);
+}
+
+void PhysicsWorld::removeJoint(CharacterJoint& j) {
+  if (j.world_ != this) return;
+  breakJoint(j);
+  joints_.erase(std::remove(joints_.begin(), joints_.end(), &j), joints_.end());
+  j.world_ = nullptr;
+}
+
+int PhysicsWorld::formedJointCount() const {
+  return static_cast<int>(std::count_if(joints_.begin(), joints_.end(), [](const CharacterJoint* j) { return j->formed(); }));
+}
+
+void PhysicsWorld::breakJoint(CharacterJoint& j) {
+  if (!j.constraint_) return;
+  world_->removeConstraint(j.constraint_.get());
+  j.constraint_.reset();
+  j.formedWith_[0] = j.formedWith_[1] = nullptr;
+}
+
+void PhysicsWorld::breakJointsOf(Rigidbody& rb) {
+  for (CharacterJoint* j : joints_)
+    if (j->formedWith_[0] == &rb || j->formedWith_[1] == &rb) breakJoint(*j);
+}
+
+void PhysicsWorld::formJoints() {
+  for (CharacterJoint* j : joints_) {
+    if (j->constraint_) continue;
+    Rigidbody* self = j->object().getComponent<Rigidbody>();
+    Rigidbody* other = j->connectedBody.getOrNull();
+    if (!self || !other || self == other || self->world_ != this || other->world_ != this) continue;
+    btRigidBody& a = *self->body_;
+    btRigidBody& b = *other->body_;
+    // Both frames sit at the anchor with the axes of this object, so the rest pose is the one
+    // the bodies are in now.
+    const Vec3 anchorWorld = j->transform().transformPoint(j->anchor);
+    const btTransform frameWorld = toBt(anchorWorld, j->transform().rotation());
+    const btTransform frameA = a.getWorldTransform().inverse() * frameWorld;
+    const btTransform frameB = b.getWorldTransform().inverse() * frameWorld;
+    auto joint = std::make_unique<btConeTwistConstraint>(a, b, frameA, frameB);
+    const float swing = std::max(0.0f, j->swingLimit) * math::kDeg2Rad;
+    joint->setLimit(swing, swing, std::max(0.0f, j->twistLimit) * math::kDeg2Rad);
+    world_->addConstraint(joint.get(), true);
+    j->constraint_ = std::move(joint);
+    j->formedWith_[0] = self;
+    j->formedWith_[1] = other;
+  }
+}
+
 // --- the step -------------------------------------------------------------------------------
 
 void PhysicsWorld::fixedStep(float step) {
   if (step <= 0) return;
   ++steps_;
   applyFieldChanges();
+  formJoints();
   for (size_t i = 0; i < vehicles_.size(); ++i) vehicles_[i]->prepareStep(*this, step);
   pushTransforms();
   // The raycast vehicles need the finer step to stay calm; plain scenes take one.

@@ -2,7 +2,8 @@
 // PhysicsWorld: the scene system that owns one Bullet world per scene.
 //
 // Each fixed step (0.02 s, after every behaviour's FixedUpdate) runs, in order:
-//   1. run-time field changes of bodies and colliders are applied;
+//   1. run-time field changes of bodies and colliders are applied, joints whose two bodies
+//      are in the world form;
 //   2. vehicles run their input stages and set engine, brakes and steering;
 //   3. Transforms moved by the game are pushed to Bullet (teleports, kinematic moves);
 //   4. the simulation step (two 0.01 s substeps while the scene has vehicles);
@@ -35,6 +36,7 @@ class Collider;
 class Rigidbody;
 class CharacterController;
 class VehicleController;
+class CharacterJoint;
 struct RayHit;
 
 class PhysicsWorld : public SceneSystem {
@@ -77,6 +79,10 @@ class PhysicsWorld : public SceneSystem {
   void removeBody(Rigidbody& rb);
   void addVehicle(VehicleController& v);
   void removeVehicle(VehicleController& v);
+  void addJoint(CharacterJoint& j);
+  void removeJoint(CharacterJoint& j);
+  // Joints holding their bodies together now.
+  int formedJointCount() const;
   // Rebuilds the body's shape, mass and flags from its colliders and fields.
   void rebuildBody(Rigidbody& rb);
   // Applies a collider's changed fields (re-enters it).
@@ -102,6 +108,9 @@ class PhysicsWorld : public SceneSystem {
   };
 
   void applyFieldChanges();
+  void formJoints();
+  void breakJoint(CharacterJoint& j);
+  void breakJointsOf(Rigidbody& rb);
   void pushTransforms();
   void pullTransforms();
   void gatherPairs();
@@ -128,6 +137,7 @@ class PhysicsWorld : public SceneSystem {
   std::vector<Collider*> colliders_;    // every collider in the world
   std::vector<Collider*> standalone_;   // colliders with their own Bullet object (static, triggers)
   std::vector<VehicleController*> vehicles_;
+  std::vector<CharacterJoint*> joints_;
   std::vector<Pair> pairs_;             // sorted by key: overlaps and contacts of the last step
   std::vector<Pair> next_;              // being gathered
   std::vector<Event> events_;

@@ -290,6 +290,14 @@ void VehicleController::beforeSubstep(float dt) {
 
 void VehicleController::afterSubstep(btRigidBody& chassis, float dt) { substep(chassis, dt); }
 
+void VehicleController::setReadings(float speedKmh, int gear, float rpm, int wheelsOnGround) {
+  speedKmh_ = speedKmh;
+  forwardSpeed_ = gear == 0 ? -speedKmh / 3.6f : speedKmh / 3.6f;
+  gear_ = gear;
+  rpm_ = rpm;
+  wheelsOnGround_ = wheelsOnGround;
+}
+
 void VehicleController::afterStep(PhysicsWorld&, float) {
   if (!rig_) return;
   btRigidBody& b = *rig_->chassis;

@@ -95,6 +95,9 @@ class VehicleController : public Component {
   virtual void substep(btRigidBody& /*chassis*/, float /*dt*/) {}
   // Ratio of a forward gear (1-based), clamped to the list.
   float ratioOf(int gear) const;
+  // Sets the readings as a finished step would (stand-ins for tests and benchmarks); the next
+  // step of a built vehicle overwrites them.
+  void setReadings(float speedKmh, int gear, float rpm, int wheelsOnGround);
 
  private:
   friend class PhysicsWorld;

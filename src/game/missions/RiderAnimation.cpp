@@ -1,0 +1,161 @@
+#include "game/missions/RiderAnimation.h"
+
+#include "platform/anim/Animation.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/input/Input.h"
+#include "platform/physics/MotorcycleController.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/Transform.h"
+
+namespace shift::game {
+
+using platform::Quat;
+using platform::SceneObject;
+using platform::Vec3;
+
+namespace {
+
+template <typename T>
+T& need(const SceneObject& o, const char* what) {
+  T* c = o.getComponent<T>();
+  if (!c) throw platform::MissingReference(o.path() + " has no " + what);
+  return *c;
+}
+
+bool within(const SceneObject& o, const SceneObject& root) { return o.transform().isChildOf(root.transform()); }
+
+void collectDescendants(const platform::Transform& t, std::vector<platform::Transform*>& out) {
+  for (platform::Transform* child : t.children()) {
+    out.push_back(child);
+    collectDescendants(*child, out);
+  }
+}
+
+}  // namespace
+
+void RiderAnimation::Start() {
+  SceneObject& rider = *player;
+  myPosition = rider.transform().localPosition();
+  myRotation = rider.transform().localRotation();
+  takeController();
+  riderParts_.clear();
+  for (platform::MeshRenderer* part : rider.getComponentsInChildren<platform::MeshRenderer>(true))
+    riderParts_.emplace_back(part);
+
+  // Where the ragdoll lies against the riding model, so it can be laid there at every crash.
+  SceneObject& ragdoll = *playerRoot;
+  const Quat riderTurn = rider.transform().rotation();
+  ragdollTurn_ = glm::inverse(riderTurn) * ragdoll.transform().rotation();
+  ragdollOffset_ = glm::inverse(riderTurn) * (ragdoll.transform().position() - rider.transform().position());
+  limbs_.clear();
+  std::vector<platform::Transform*> parts;
+  collectDescendants(ragdoll.transform(), parts);
+  for (platform::Transform* t : parts)
+    limbs_.push_back({platform::Ref<SceneObject>(&t->object()), t->localPosition(), t->localRotation()});
+  ragdoll.setActive(false);
+  hits_.reserve(8);
+}
+
+bool RiderAnimation::thrownOff() const {
+  const SceneObject* ragdoll = playerRoot.getOrNull();
+  return ragdoll && ragdoll->activeSelf();
+}
+
+platform::MotorcycleController& RiderAnimation::rootController() {
+  // The bike is a root object in every scene; nested under a level's root it is the nearest one above.
+  SceneObject& root = transform().root().object();
+  if (auto* c = root.getComponent<platform::MotorcycleController>()) return *c;
+  if (auto* c = object().getComponentInParent<platform::MotorcycleController>()) return *c;
+  throw platform::MissingReference(object().path() + " has no MotorcycleController above it");
+}
+
+bool RiderAnimation::ownsHit(const SceneObject& hit) const {
+  if (within(hit, object())) return true;
+  if (const SceneObject* rider = player.getOrNull(); rider && within(hit, *rider)) return true;
+  if (const SceneObject* ragdoll = playerRoot.getOrNull(); ragdoll && within(hit, *ragdoll)) return true;
+  return false;
+}
+
+bool RiderAnimation::crashAhead(const Vec3& direction) {
+  platform::Physics::raycastAll(eventPoint->transform().position(), direction, kCrashReach, hits_);
+  for (const platform::RaycastHit& hit : hits_)
+    if (hit.object && !ownsHit(*hit.object)) return true;
+  return false;
+}
+
+void RiderAnimation::FixedUpdate() {
+  timer = platform::math::moveTowards(timer, 0, kTimerStep);
+
+  platform::MotorcycleController& rootBike = rootController();
+  const platform::Transform& from = eventPoint->transform();
+  const Vec3 direction = rootBike.grounded() ? from.forward() : from.transformDirection(Vec3(0, -0.25f, 1));
+  if (crashAhead(direction) && ownController().speedKmh() > kCrashKmh) {
+    SceneObject& rider = *player;
+    if (rider.transform().parent()) {
+      need<platform::AudioSource>(rider, "AudioSource").Play();
+      need<platform::AudioSource>(*hardcrash, "AudioSource").Play();
+      rider.transform().setParent(nullptr, true);
+    }
+    if (writesCrashFlag()) rootBike.crash = true;
+    need<platform::Animation>(rider, "Animation").setEnabled(false);
+    throwOff();
+    need<platform::Rigidbody>(*playerRoot, "Rigidbody").addRelativeForce(Vec3(0, 0, kPush));
+    timer = RestTime;
+  }
+
+  if (timer == 0) putBack();
+  if (thrownOff()) return;
+
+  const std::string* clip =
+      chooseClip(ownController().speedKmh(), ownController().gear(), ownController().grounded(),
+                 platform::Input::getAxis("Horizontal"));
+  if (!clip) {
+    lastClip_.clear();
+    return;
+  }
+  lastClip_ = *clip;
+  need<platform::Animation>(*player, "Animation").CrossFade(*clip, 0.5f);
+}
+
+void RiderAnimation::throwOff() {
+  SceneObject& ragdoll = *playerRoot;
+  if (!ragdoll.activeSelf()) poseRagdoll();
+  ragdoll.setActive(true);
+  // Our rider is not a skinned body: the ragdoll has parts of its own, so the riding model's hide.
+  if (!partsHidden_) {
+    for (auto& part : riderParts_)
+      if (platform::MeshRenderer* r = part.getOrNull()) r->setEnabled(false);
+    partsHidden_ = true;
+  }
+}
+
+void RiderAnimation::poseRagdoll() {
+  const platform::Transform& rider = player->transform();
+  SceneObject& ragdoll = *playerRoot;
+  const Quat riderTurn = rider.rotation();
+  ragdoll.transform().setPositionAndRotation(rider.position() + riderTurn * ragdollOffset_, riderTurn * ragdollTurn_);
+  for (LimbPose& l : limbs_) {
+    if (SceneObject* limb = l.limb.getOrNull()) {
+      limb->transform().setLocalPosition(l.position);
+      limb->transform().setLocalRotation(l.rotation);
+    }
+  }
+}
+
+void RiderAnimation::putBack() {
+  SceneObject& rider = *player;
+  need<platform::Animation>(rider, "Animation").setEnabled(true);
+  playerRoot->setActive(false);
+  if (rider.transform().parent() != &transform()) rider.transform().setParent(&transform(), true);
+  rider.transform().setLocalPosition(myPosition);
+  rider.transform().setLocalRotation(myRotation);
+  if (writesCrashFlag()) rootController().crash = false;
+  if (partsHidden_) {
+    for (auto& part : riderParts_)
+      if (platform::MeshRenderer* r = part.getOrNull()) r->setEnabled(true);
+    partsHidden_ = false;
+  }
+}
+
+}  // namespace shift::game
