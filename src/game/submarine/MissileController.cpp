@@ -70,7 +70,8 @@ void MissileController::FixedUpdate() {
     if (ITrackable* t = target())
       controlValues = PIDController::GetTorque(transform(), *rBody, t->GetTransform().position(),
                                                steeringAngleThreshold, steeringP, steeringD, maxTurningTorques);
-  rBody->addRelativeTorque(controlValues);
+  // As an angular acceleration, so the steering gains mean the same for any missile's shape and mass.
+  rBody->addRelativeTorque(controlValues, platform::ForceMode::Acceleration);
   rBody->addForce(transform().forward() * thrust);
 }
 

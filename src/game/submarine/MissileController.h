@@ -1,6 +1,7 @@
 #pragma once
 // MissileController: a thrust-driven guided missile. Every physics step it pushes along its
-// forward axis and applies controlValues as a torque in its own axes; while locked it steers
+// forward axis and applies controlValues as a torque in its own axes (as an angular acceleration,
+// rad/s^2, so the gains do not depend on the missile's shape); while locked it steers
 // toward its target with PIDController.GetTorque (steeringP, steeringD and steeringAngleThreshold
 // from the scene data; zero gains fly straight). Each frame it sweeps a ray over the path flown:
 // a hit damages the hit hierarchy's IDamageable and detonates at once. The lock holds while the
