@@ -6,10 +6,10 @@
 #include <ctime>
 #include <filesystem>
 #include <set>
+#include <string_view>
 #include <system_error>
 
 #include "platform/core/Log.h"
-#include "platform/store/MemoryStore.h"
 
 namespace shift::platform {
 
@@ -27,11 +27,24 @@ constexpr const char* kCreateTable =
 constexpr const char* kUpsert =
     "INSERT INTO kv (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value";
 
-// Failures that say nothing about the file's content: another instance holding the lock, no
-// memory, a full disk. Moving the file aside for them would throw good progress away.
-bool isTransient(int code) {
-  return code == SQLITE_BUSY || code == SQLITE_LOCKED || code == SQLITE_NOMEM || code == SQLITE_FULL ||
-         code == SQLITE_INTERRUPT;
+// Only these prove the file itself is bad. Everything else (a full disk, no permission, a
+// read-only folder, a lock, no memory, an I/O error while setting up the journal's index) says
+// nothing about the progress in it, and moving the file aside would throw that progress away.
+std::string changeCount(size_t n) { return std::to_string(n) + (n == 1 ? " change" : " changes"); }
+
+bool provesDamage(int code) { return code == SQLITE_CORRUPT || code == SQLITE_NOTADB; }
+
+// Frames with changes between two attempts to reopen a file that could not be written.
+constexpr int kReopenEvery = 60;
+
+// "file:" URI of `path` with the characters that URIs give a meaning escaped.
+std::string fileUri(const std::string& path, const char* query) {
+  std::string uri = "file:";
+  for (char c : path) {
+    if (c == '%' || c == '?' || c == '#') uri += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+    else uri += c;
+  }
+  return uri + "?" + query;
 }
 
 bool prepare(sqlite3* db, const char* sql, sqlite3_stmt** outStatement) {
@@ -77,42 +90,57 @@ std::string damagedName(const std::string& path) {
   return name;
 }
 
-std::unique_ptr<Store> playWithoutSaving() { return std::make_unique<MemoryStore>(); }
-
 }  // namespace
 
-std::unique_ptr<Store> SqliteStore::open(const std::string& path) {
+std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path) {
+  std::unique_ptr<SqliteStore> store(new SqliteStore(path));
   std::error_code ec;
   const fs::path file(path);
   if (file.has_parent_path()) {
     fs::create_directories(file.parent_path(), ec);
     if (ec) {
-      Log::info("Saved store {} cannot be created ({}: {}); playing on without saving", path,
+      Log::info("Saved store {} cannot be created ({}: {}); playing on in memory without saving", path,
                 file.parent_path().string(), ec.message());
-      return playWithoutSaving();
+      return store;
     }
   }
   // A journal without its database belongs to a store someone deleted; SQLite would replay it
   // into the new file and bring the deleted progress back.
-  if (!fs::exists(file, ec)) {
+  const bool existed = fs::exists(file, ec);
+  if (!existed) {
     removeQuietly(path + "-wal");
     removeQuietly(path + "-shm");
   }
 
   Failure failure;
-  if (auto store = tryOpen(path, failure)) return store;
+  if (store->tryOpen(true, failure)) return store;
 
-  if (isTransient(failure.code) || !fs::is_regular_file(file, ec)) {
-    Log::info("Saved store {} cannot be opened ({}); playing on without saving", path, failure.reason);
-    return playWithoutSaving();
+  if (!provesDamage(failure.code) || !fs::is_regular_file(file, ec)) {
+    // Kept exactly where it is. Memory starts from what a read-only look finds; saving into the
+    // file later is safe only when that was everything the file held.
+    Failure unread;
+    bool whole = !existed;
+    if (!existed || store->readOnly(unread, whole)) {
+      store->mayReopen_ = whole;
+      store->framesToReopen_ = kReopenEvery;
+      Log::info("Saved store {} cannot be written ({}); it is kept as it is and play goes on in memory from what "
+                "could be read ({} keys){}",
+                path, failure.reason, store->size(),
+                whole ? ", trying to save again" : " (its journal could not be read), without saving");
+    } else {
+      Log::info("Saved store {} cannot be opened ({}; {}); it is kept as it is and play goes on in memory without "
+                "saving",
+                path, failure.reason, unread.reason);
+    }
+    return store;
   }
 
   const std::string moved = damagedName(path);
   fs::rename(file, moved, ec);
   if (ec) {
-    Log::info("Saved store {} is damaged ({}) and cannot be moved to {} ({}); playing on without saving", path,
-              failure.reason, moved, ec.message());
-    return playWithoutSaving();
+    Log::info("Saved store {} is damaged ({}) and cannot be moved to {} ({}); playing on in memory without saving",
+              path, failure.reason, moved, ec.message());
+    return store;
   }
   // The journal and index belong to the damaged file; left behind they would be replayed into the fresh one.
   for (const char* suffix : {"-wal", "-shm"}) {
@@ -122,31 +150,76 @@ std::unique_ptr<Store> SqliteStore::open(const std::string& path) {
   }
 
   Failure fresh;
-  if (auto store = tryOpen(path, fresh)) {
+  if (store->tryOpen(true, fresh)) {
     Log::info("Saved store {} is damaged ({}); moved it to {} and started a fresh one", path, failure.reason,
               moved);
     return store;
   }
-  Log::info("Saved store {} is damaged ({}); moved it to {} but a fresh one cannot be created ({}); playing on "
-            "without saving",
+  store->mayReopen_ = true;
+  store->framesToReopen_ = kReopenEvery;
+  Log::info("Saved store {} is damaged ({}); moved it to {} but a fresh one cannot be created ({}); playing on in "
+            "memory and trying again",
             path, failure.reason, moved, fresh.reason);
-  return playWithoutSaving();
-}
-
-std::unique_ptr<SqliteStore> SqliteStore::tryOpen(const std::string& path, Failure& outFailure) {
-  sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  if (rc != SQLITE_OK) {
-    outFailure = {db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc), rc & 0xff};
-    sqlite3_close(db);
-    return nullptr;
-  }
-  std::unique_ptr<SqliteStore> store(new SqliteStore(path, db));
-  if (!store->start(outFailure)) return nullptr;  // the destructor closes the connection
   return store;
 }
 
-bool SqliteStore::start(Failure& outFailure) {
+bool SqliteStore::tryOpen(bool loadRows, Failure& outFailure) {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) {
+    outFailure = {db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc), rc & 0xff};
+    sqlite3_close(db);
+    return false;
+  }
+  // A read-only folder or file opens "read-write" as read-only; it cannot serve as the store.
+  if (sqlite3_db_readonly(db, "main") == 1) {
+    outFailure = {"the file or its folder is read-only", SQLITE_READONLY};
+    sqlite3_close(db);
+    return false;
+  }
+  db_ = db;
+  if (start(loadRows, outFailure)) return true;
+  release();
+  return false;
+}
+
+bool SqliteStore::readOnly(Failure& outFailure, bool& outWhole) {
+  // A WAL file needs its index to be read; where that cannot be made (a full disk, a read-only
+  // folder), the file is read as it stands on disk.
+  for (const char* query : {"mode=ro", "immutable=1"}) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(fileUri(path_, query).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    std::string badRow;
+    if (rc == SQLITE_OK) rc = loadRows(db, badRow);
+    outFailure = {badRow.empty() ? (db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc)) : badRow, rc & 0xff};
+    sqlite3_close(db);
+    if (rc != SQLITE_OK) continue;
+    // Read as it stands, a file misses what its journal holds: memory then is not all of it.
+    std::error_code ec;
+    const bool journal = fs::exists(path_ + "-wal", ec) && fs::file_size(path_ + "-wal", ec) > 0;
+    outWhole = std::string_view(query) == "mode=ro" || !journal;
+    return true;
+  }
+  return false;
+}
+
+int SqliteStore::loadRows(sqlite3* db, std::string& outBadRow) {
+  const int rc = query(db, "SELECT key, value FROM kv", [&](sqlite3_stmt* row) {
+    const std::string key = columnText(row, 0);
+    // The type is read first: reading the value converts it and makes the type undefined.
+    const bool integer = sqlite3_column_type(row, 1) == SQLITE_INTEGER;
+    const sqlite3_int64 value = sqlite3_column_int64(row, 1);
+    if (!integer || value < INT_MIN || value > INT_MAX) {
+      outBadRow = "key \"" + key + "\" holds " + columnText(row, 1) + ", which is not a 32-bit integer";
+      return false;
+    }
+    load(key, static_cast<int>(value));
+    return true;
+  });
+  return outBadRow.empty() ? rc : SQLITE_CORRUPT;
+}
+
+bool SqliteStore::start(bool loadRows, Failure& outFailure) {
   auto fail = [&](int code, std::string reason) {
     outFailure = {std::move(reason), code & 0xff};
     return false;
@@ -196,18 +269,7 @@ bool SqliteStore::start(Failure& outFailure) {
   }
 
   std::string badRow;
-  rc = fresh ? SQLITE_OK : query(db_, "SELECT key, value FROM kv", [&](sqlite3_stmt* row) {
-    const std::string key = columnText(row, 0);
-    // The type is read first: reading the value converts it and makes the type undefined.
-    const bool integer = sqlite3_column_type(row, 1) == SQLITE_INTEGER;
-    const sqlite3_int64 value = sqlite3_column_int64(row, 1);
-    if (!integer || value < INT_MIN || value > INT_MAX) {
-      badRow = "key \"" + key + "\" holds " + columnText(row, 1) + ", which is not a 32-bit integer";
-      return false;
-    }
-    load(key, static_cast<int>(value));
-    return true;
-  });
+  rc = fresh || !loadRows ? SQLITE_OK : this->loadRows(db_, badRow);
   if (!badRow.empty()) return fail(SQLITE_CORRUPT, badRow);
   if (rc != SQLITE_OK) return sqliteFail(rc);
 
@@ -242,6 +304,14 @@ bool SqliteStore::run(sqlite3_stmt* statement) {
 }
 
 bool SqliteStore::saveChanges(std::span<const Entry* const> changes) {
+  if (db_ == nullptr) {
+    if (!mayReopen_ || --framesToReopen_ > 0) return false;
+    framesToReopen_ = kReopenEvery;
+    Failure ignored;
+    // Memory already holds everything the file held, and more recent values: nothing is loaded.
+    if (!tryOpen(false, ignored)) return false;
+    reportedSaveFailure_ = true;  // so the success below says saving works again
+  }
   bool ok = run(begin_);
   for (size_t i = 0; ok && i < changes.size(); ++i) {
     const std::string& key = changes[i]->first;
@@ -252,24 +322,35 @@ bool SqliteStore::saveChanges(std::span<const Entry* const> changes) {
   }
   ok = ok && run(commit_);
   if (ok) {
+    if (reportedSaveFailure_)
+      Log::info("Saved store {} saves again; the {} kept in memory {} saved", path_, changeCount(changes.size()),
+                changes.size() == 1 ? "is" : "are");
     reportedSaveFailure_ = false;
     return true;
   }
   const std::string reason = sqlite3_errmsg(db_);
   if (sqlite3_get_autocommit(db_) == 0) run(rollback_);
   if (!reportedSaveFailure_) {
-    Log::info("Saved store {} cannot save {} changes ({}); keeping them in memory and trying again each frame",
-              path_, changes.size(), reason);
+    Log::info("Saved store {} cannot save {} ({}); keeping them in memory and trying again", path_,
+              changeCount(changes.size()), reason);
     reportedSaveFailure_ = true;
   }
   return false;
 }
 
-void SqliteStore::closeBackend() {
+void SqliteStore::release() {
   for (sqlite3_stmt* statement : {begin_, upsert_, commit_, rollback_}) sqlite3_finalize(statement);
   begin_ = upsert_ = commit_ = rollback_ = nullptr;
   sqlite3_close(db_);
   db_ = nullptr;
+}
+
+void SqliteStore::closeBackend() {
+  // close() has just tried to save for the last time.
+  if (pendingChanges() > 0)
+    Log::info("Saved store {} could not save {}; {} lost and the file keeps what it held before", path_,
+              changeCount(pendingChanges()), pendingChanges() == 1 ? "it is" : "they are");
+  release();
 }
 
 }  // namespace shift::platform

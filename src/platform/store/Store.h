@@ -52,6 +52,8 @@ class Store {
   virtual bool saveChanges(std::span<const Entry* const> changes) = 0;
   // Releases the backend; called once by close().
   virtual void closeBackend() = 0;
+  // Keys changed since the last successful save.
+  size_t pendingChanges() const { return dirty_.size(); }
 
  private:
   // Transparent hashing lets reads by string_view find a key without building a std::string.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +24,7 @@
 #include "platform/store/SqliteStore.h"
 #include "platform/store/StorePath.h"
 #include "support/AllocationCounter.h"
+#include "support/TmpfsMount.h"
 
 namespace shift::platform {
 namespace {
@@ -246,7 +248,7 @@ TEST_F(SqliteStoreFile, UnwritablePlaceFallsBackToMemoryAndPlayGoesOn) {
   writeBytes(dir_.path() / "blocked", "");
   const std::string blocked = (dir_.path() / "blocked" / "progress.db").string();
   auto store = SqliteStore::open(blocked);
-  ASSERT_NE(dynamic_cast<MemoryStore*>(store.get()), nullptr);
+  ASSERT_FALSE(store->writable());
   store->setInt("Locks", 2);
   store->commitFrame();
   EXPECT_EQ(store->getInt("Locks"), 2);
@@ -375,6 +377,138 @@ TEST_F(SqliteStoreFile, KilledWriterLeavesTheLastCommittedFrameWhole) {
   EXPECT_GE(n, committed) << "a committed frame was lost";
   EXPECT_EQ(store->getInt("m"), n) << "half a frame reached the file";
   for (int k = 0; k < kFillers; ++k) EXPECT_EQ(store->getInt("filler" + std::to_string(k)), n) << k;
+}
+
+// ---- Faults of the disk, on real mounts ----
+
+// Log lines since `from` that contain `text`.
+size_t logLinesWith(size_t from, const std::string& text) {
+  const std::vector<std::string> all = Log::lines();
+  const size_t fresh = Log::count() - from;
+  size_t n = 0;
+  for (size_t i = all.size() - std::min(fresh, all.size()); i < all.size(); ++i)
+    n += all[i].find(text) != std::string::npos ? 1 : 0;
+  return n;
+}
+
+// A store on a small tmpfs holding some progress, for breaking the disk under it.
+class StoreOnRealDisk : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!disk_.mounted()) GTEST_SKIP() << disk_.reason();
+    auto store = SqliteStore::open(path());
+    ASSERT_TRUE(store->writable());
+    store->setInt("PlayerCash", 400);
+    store->setInt("Locks", 5);
+  }
+  std::string path() const { return (disk_.dir() / "progress.db").string(); }
+  bool movedAside() const { return !filesStartingWith(disk_.dir(), "progress.db.damaged-").empty(); }
+
+  shift::testing::TmpfsMount disk_{512};
+  size_t logStart_ = Log::count();
+};
+
+struct DiskFault {
+  const char* name;
+  std::function<void(shift::testing::TmpfsMount&)> breakDisk, repairDisk;
+  const char* says;  // part of the one line at open
+};
+
+void PrintTo(const DiskFault& fault, std::ostream* os) { *os << fault.name; }
+
+class StoreOnFaultyDisk : public StoreOnRealDisk, public ::testing::WithParamInterface<DiskFault> {};
+
+TEST_P(StoreOnFaultyDisk, FileStaysWherePlayGoesOnFromItAndALaterStartFindsTheProgress) {
+  const std::string before = readBytes(path());
+  GetParam().breakDisk(disk_);
+  {
+    auto store = SqliteStore::open(path());
+    EXPECT_FALSE(store->writable());
+    EXPECT_EQ(store->getInt("PlayerCash"), 400) << "play did not go on from what the file holds";
+    EXPECT_EQ(store->getInt("Locks"), 5);
+    EXPECT_EQ(logLinesWith(logStart_, "cannot be written (" + std::string(GetParam().says)), 1u);
+    store->setInt("PlayerCash", 600);
+    for (int frame = 0; frame < 3; ++frame) store->commitFrame();
+    EXPECT_EQ(store->getInt("PlayerCash"), 600);
+  }
+  EXPECT_EQ(logLinesWith(logStart_, "could not save 1 change; it is lost"), 1u);
+  EXPECT_FALSE(movedAside()) << "a sound file was moved aside as damaged";
+  EXPECT_TRUE(readBytes(path()) == before) << "the file was changed";
+
+  GetParam().repairDisk(disk_);
+  auto later = SqliteStore::open(path());
+  EXPECT_TRUE(later->writable());
+  EXPECT_EQ(later->getInt("PlayerCash"), 400);
+  EXPECT_EQ(later->getInt("Locks"), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Store, StoreOnFaultyDisk,
+    ::testing::Values(DiskFault{"FullDisk", [](shift::testing::TmpfsMount& d) { d.fill(); },
+                                [](shift::testing::TmpfsMount& d) { d.unfill(); }, ""},
+                      DiskFault{"ReadOnlyFolder", [](shift::testing::TmpfsMount& d) { ASSERT_TRUE(d.setReadOnly(true)); },
+                                [](shift::testing::TmpfsMount& d) { ASSERT_TRUE(d.setReadOnly(false)); },
+                                "the file or its folder is read-only"}),
+    [](const ::testing::TestParamInfo<DiskFault>& param) { return std::string(param.param.name); });
+
+TEST_F(StoreOnRealDisk, FreedDiskSavesAgainAndSaysSo) {
+  struct Case {
+    const char* name;
+    bool fullAtStart;  // else the disk fills while playing
+  } cases[] = {{"full at start", true}, {"full while playing", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const size_t from = Log::count();
+    if (c.fullAtStart) disk_.fill();
+    auto store = SqliteStore::open(path());
+    EXPECT_EQ(store->writable(), !c.fullAtStart);
+    EXPECT_EQ(store->getInt("Locks"), 5);
+    if (!c.fullAtStart) disk_.fill();
+    // Enough rows that the frame cannot fit in what the full disk has left.
+    for (int i = 0; i < 300; ++i) store->setInt("row " + std::to_string(i) + std::string(200, 'p'), i + c.fullAtStart);
+    store->setInt("Locks", 6);
+    for (int frame = 0; frame < 5; ++frame) store->commitFrame();
+    EXPECT_EQ(store->commits(), 0u) << "a frame was saved to a full disk";
+    disk_.unfill();
+    for (int frame = 0; frame < 61; ++frame) store->commitFrame();
+    EXPECT_EQ(store->commits(), 1u);
+    EXPECT_EQ(logLinesWith(from, "saves again; the 301 changes kept in memory are saved"), 1u);
+    store.reset();
+    EXPECT_EQ(logLinesWith(from, " lost "), 0u);
+    EXPECT_FALSE(movedAside());
+    auto later = SqliteStore::open(path());
+    EXPECT_EQ(later->getInt("Locks"), 6);
+    EXPECT_EQ(later->getInt("PlayerCash"), 400);
+    later->setInt("Locks", 5);
+  }
+}
+
+// Root reads through file modes, so the file is opened by a process that dropped to nobody.
+TEST_F(StoreOnRealDisk, FileThisUserCannotReadStaysWhereItIs) {
+  ASSERT_EQ(chmod(path().c_str(), 0600), 0);
+  const std::string before = readBytes(path());
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    Log::setConsole(false);
+    if (setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0) _exit(10);
+    auto store = SqliteStore::open(path());
+    if (store->writable()) _exit(11);
+    if (store->getInt("Locks") != 0) _exit(12);
+    if (!Log::contains("it is kept as it is and play goes on in memory without saving")) _exit(13);
+    store->setInt("Locks", 9);
+    for (int frame = 0; frame < 100; ++frame) store->commitFrame();
+    store.reset();
+    _exit(Log::contains("could not save 1 change; it is lost") ? 0 : 14);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "10: cannot drop to nobody; 11: writable; 12: read what it cannot; "
+                                        "13: no line saying it is kept; 14: no line about lost changes";
+  EXPECT_FALSE(movedAside());
+  EXPECT_TRUE(readBytes(path()) == before);
+  EXPECT_EQ(SqliteStore::open(path())->getInt("Locks"), 5);
 }
 
 // ---- Where the file lives ----
