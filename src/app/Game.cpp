@@ -24,6 +24,7 @@
 #include "platform/reflect/ClassInfo.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
+#include "platform/store/DataFolderLock.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/store/StorePath.h"
 
@@ -78,6 +79,25 @@ bool scriptTakesScreenshots(const std::string& path) {
 }  // namespace
 
 int runGame(const Options& options) {
+  const std::string storePath = options.dataDir.empty() ? defaultStorePath() : storePathIn(options.dataDir);
+  // Held until the process ends: a second copy on the same store would interleave its writes
+  // with this one's, so it stops here, before it has written anything.
+  DataFolderLock dataLock;
+  if (!options.list) {
+    const std::string folder = std::filesystem::path(storePath).parent_path().string();
+    std::string reason;
+    switch (dataLock.acquire(folder, reason)) {
+      case DataFolderLock::Result::Locked:
+        break;
+      case DataFolderLock::Result::HeldByAnother:
+        std::cerr << "Shift City is already running with the data folder " << (folder.empty() ? "." : folder)
+                  << "; close that copy first.\n";
+        return 1;
+      case DataFolderLock::Result::Unavailable:
+        Log::info("The data folder {} cannot be locked ({}); make sure no other copy uses it", folder, reason);
+        break;
+    }
+  }
   if (!options.log.empty() && !Log::openFile(options.log)) {
     std::cerr << "cannot write the log file " << options.log << "\n";
     return 2;
@@ -111,7 +131,6 @@ int runGame(const Options& options) {
   engine.scenes().setWaitForReleasedLoads(options.headless);
   AdvertisingService::instance().setInteractive(!options.headless && options.script.empty());
   if (auto policy = parseAdPolicy(options.ads)) AdvertisingService::instance().setPolicy(*policy);
-  std::string storePath = options.dataDir.empty() ? defaultStorePath() : storePathIn(options.dataDir);
   std::unique_ptr<Store> store = SqliteStore::open(storePath);
   engine.setStore(store.get());
   content.attach(engine.scenes());

@@ -1,5 +1,5 @@
 // The game's executable and its saved store: a full or read-only disk never costs the saved
-// progress.
+// progress, and one data folder serves one copy of the game at a time.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -88,6 +88,55 @@ TEST_F(GameOnRealDisk, AFullOrReadOnlyDiskAtStartKeepsTheProgressForALaterStart)
     auto later = play("expect store PlayerCash == 400\n");
     EXPECT_EQ(later.exitCode, 0) << later.output;
   }
+}
+
+TEST(Game, ASecondCopyOnTheSameDataFolderSaysSoAndStopsBeforeWritingAnything) {
+  std::string pattern = (fs::temp_directory_path() / "shift-two-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path dir = pattern, data = dir / "data";
+  std::ofstream(dir / "first.txt") << "store PlayerCash 400\nframes 1\nseconds 3600\n";
+  std::ofstream(dir / "second.txt") << "store PlayerCash 7\nframes 1\n";
+
+  const pid_t first = fork();
+  ASSERT_GE(first, 0);
+  if (first == 0) {
+    const int null = ::open("/dev/null", O_WRONLY);
+    dup2(null, STDOUT_FILENO);
+    dup2(null, STDERR_FILENO);
+    std::vector<std::string> argv = game(data, dir / "first.txt");
+    std::vector<char*> args;
+    for (std::string& a : argv) args.push_back(a.data());
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  // Wait until the first copy has saved its frame.
+  bool saved = false;
+  for (int tries = 0; tries < 3000 && !saved; ++tries) {
+    saved = savedCash(data) == 400;
+    if (!saved) usleep(10'000);
+  }
+  EXPECT_TRUE(saved) << "the first copy never saved its frame";
+
+  const auto second = runProgram(game(data, dir / "second.txt"));
+  kill(first, SIGTERM);
+  int status = 0;
+  waitpid(first, &status, 0);
+
+  EXPECT_NE(second.exitCode, 0) << second.output;
+  EXPECT_NE(second.output.find("Shift City is already running with the data folder " + data.string()),
+            std::string::npos)
+      << second.output;
+  EXPECT_EQ(second.output.find("\n", second.output.find("already running")), second.output.size() - 1)
+      << "more than one line: " << second.output;
+  EXPECT_EQ(savedCash(data), 400) << "the second copy wrote to the store";
+
+  // With the first copy gone, the folder is free again and holds the first copy's progress.
+  std::ofstream(dir / "third.txt") << "expect store PlayerCash == 400\n";
+  const auto third = runProgram(game(data, dir / "third.txt"));
+  EXPECT_EQ(third.exitCode, 0) << third.output;
+  std::error_code ignored;
+  fs::remove_all(dir, ignored);
 }
 
 }  // namespace
