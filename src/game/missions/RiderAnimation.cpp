@@ -120,8 +120,16 @@ void RiderAnimation::FixedUpdate() {
 
 void RiderAnimation::throwOff() {
   SceneObject& ragdoll = *playerRoot;
-  if (!ragdoll.activeSelf()) poseRagdoll();
+  const bool fresh = !ragdoll.activeSelf();
+  if (fresh) poseRagdoll();
   ragdoll.setActive(true);
+  // The rider leaves the bike at the bike's speed; the push comes on top.
+  if (fresh) {
+    if (const auto* bikeBody = getComponent<platform::Rigidbody>()) {
+      const Vec3 v = bikeBody->velocity();
+      for (platform::Rigidbody* part : ragdoll.getComponentsInChildren<platform::Rigidbody>()) part->setVelocity(v);
+    }
+  }
   // Our rider is not a skinned body: the ragdoll has parts of its own, so the riding model's hide.
   if (!partsHidden_) {
     for (auto& part : riderParts_)

@@ -4,7 +4,8 @@
 // scenes by itself. Every physics step it counts the rest time down, casts the crash ray from
 // eventPoint (forward on the ground, forward and a little down in the air) and, when it meets
 // something within 1 unit above 50 km/h, throws the rider off: the riding model is detached and
-// its parts hidden, the ragdoll is put where the rider sat, switched on and pushed forward, and
+// its parts hidden, the ragdoll is put where the rider sat, switched on at the bike's speed and
+// pushed forward, and
 // the two crash sounds play on the first crash step. When the rest time is over the rider is
 // back on the bike in his start pose. Otherwise it cross-fades the riding clip the bike asks for.
 //

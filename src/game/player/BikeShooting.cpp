@@ -1,8 +1,10 @@
 #include "game/player/BikeShooting.h"
 
 #include "platform/audio/AudioSource.h"
+#include "platform/input/Input.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/Canvas.h"
 
 namespace shift::game {
 
@@ -12,6 +14,12 @@ SHIFT_REGISTER(BikeShooting) {
   r.field<&BikeShooting::torpedoPrefab>("torpedoPrefab");
   r.field<&BikeShooting::HitClip>("HitClip");
   r.method<&BikeShooting::Shoot>("Shoot");
+}
+
+void BikeShooting::Update() {
+  if (!platform::Input::getKeyDown(kFireKey) && !platform::Input::getButtonDown("Fire1")) return;
+  if (!platform::shownOnScreen(*ShootButton)) return;
+  Shoot();
 }
 
 void BikeShooting::Shoot() {

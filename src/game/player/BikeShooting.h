@@ -5,9 +5,13 @@
 //
 // Scene layout it counts on: as CarShooting (ShootButton with its AudioSource, muzzle objects,
 // a projectile template). A missing reference or muzzle stops the press at that step.
+//
+// The fire keys are CarShooting's too: F, Left Ctrl or the gamepad's west button press the fire
+// button while it is on screen, so a key fires exactly when a finger could.
 #include <string>
 
 #include "platform/core/List.h"
+#include "platform/input/KeyCode.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Template.h"
 
@@ -22,6 +26,11 @@ class BikeShooting : public platform::Behaviour {
   platform::TemplateRef torpedoPrefab;                                 // the projectile
   std::string HitClip;                                                 // the shot sound (clip name)
 
+  // The fire key; Left Ctrl and the gamepad fire through the "Fire1" button.
+  static constexpr platform::KeyCode kFireKey = platform::KeyCode::F;
+
+  // The fire keys: one shot per key press while ShootButton is shown on screen.
+  void Update() override;
   // The fire button: shot sound, then one projectile per muzzle.
   void Shoot();
 };

@@ -8,6 +8,7 @@
 
 #include "game/flow/LevelSelectionManager.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/input/Input.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
 #include "support/TestEngine.h"
@@ -42,7 +43,10 @@ class BikeShootingTest : public EngineTest {
     gun->torpedoPrefab = TemplateRef(boltTemplate.get());
     frames(1);
   }
-  ~BikeShootingTest() override { LevelSelectionManager::levelnumber = 0; }
+  ~BikeShootingTest() override {
+    LevelSelectionManager::levelnumber = 0;
+    Input::reset();
+  }
 
   std::vector<SceneObject*> bolts() {
     std::vector<SceneObject*> out;
@@ -82,6 +86,34 @@ TEST_F(BikeShootingTest, ABikeWithoutMuzzlesOnlySounds) {
   gun->Shoot();
   EXPECT_EQ(sound->oneShotCount(), 1);
   EXPECT_TRUE(bolts().empty());
+}
+
+// The fire keys press the button the player sees: two bolts (one per muzzle) per press, none
+// from a held key, none while the button is hidden, none from other keys, in every level.
+TEST_F(BikeShootingTest, TheFireKeysShootOncePerPressWhileTheButtonIsShown) {
+  struct Case {
+    const char* what;
+    KeyCode key;
+    bool buttonShown;
+    size_t bolts;
+  } cases[] = {
+      {"F with the button shown", KeyCode::F, true, 2},
+      {"left Ctrl with the button shown", KeyCode::LeftControl, true, 2},
+      {"F with the button hidden", KeyCode::F, false, 0},
+      {"another key", KeyCode::G, true, 0},
+  };
+  LevelSelectionManager::levelnumber = 4;
+  for (const Case& c : cases) {
+    for (SceneObject* b : bolts()) scene().destroy(*b);
+    gun->ShootButton->setActive(c.buttonShown);
+    frames(1);
+    InputFeed::key(c.key, true);
+    frames(3);
+    EXPECT_EQ(bolts().size(), c.bolts) << c.what << ": pressed and held";
+    InputFeed::key(c.key, false);
+    frames(1);
+    EXPECT_EQ(bolts().size(), c.bolts) << c.what << ": released";
+  }
 }
 
 }  // namespace

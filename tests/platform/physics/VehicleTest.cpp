@@ -2,6 +2,7 @@
 // speed, staying upright, and what they report (gear, rpm, km/h, ground contact).
 #include <cmath>
 
+#include "platform/input/Input.h"
 #include "platform/physics/PhysicsFixture.h"
 
 namespace shift::testing {
@@ -158,6 +159,47 @@ TEST_F(PhysicsTest, TheKeyboardMotorcycleRidesUprightAndReportsItsInstruments) {
   EXPECT_LT(bike.speedKmh(), 2.0f);
   EXPECT_GT(uprightness(bike.object()), 0.95f);
   platform::MotorcycleController::setKeyReader({});
+}
+
+// The riding keys as the input layer hands them in: the keyboard and the gamepad alike.
+TEST_F(PhysicsTest, TheKeyboardMotorcycleRidesFromTheKeysAndTheGamepad) {
+  using platform::GamepadAxis;
+  using platform::GamepadButton;
+  using platform::InputFeed;
+  struct Case {
+    const char* what;
+    platform::KeyCode key;  // KeyCode::None: the gamepad part
+    GamepadAxis axis;
+    float value;
+    GamepadButton button;
+    float throttle, steer, handbrake;  // sign of what the bike gets after a second
+  } cases[] = {
+      {"W", platform::KeyCode::W, GamepadAxis::Count, 0, GamepadButton::Count, 1, 0, 0},
+      {"right trigger", platform::KeyCode::None, GamepadAxis::RightTrigger, 1, GamepadButton::Count, 1, 0, 0},
+      {"left trigger from rest", platform::KeyCode::None, GamepadAxis::LeftTrigger, 1, GamepadButton::Count, -1, 0, 0},
+      {"stick right", platform::KeyCode::None, GamepadAxis::LeftX, 1, GamepadButton::Count, 0, 1, 0},
+      {"stick a little right: not yet", platform::KeyCode::None, GamepadAxis::LeftX, 0.4f, GamepadButton::Count, 0, 0, 0},
+      {"d-pad left", platform::KeyCode::None, GamepadAxis::Count, 0, GamepadButton::DPadLeft, 0, -1, 0},
+      {"east button", platform::KeyCode::None, GamepadAxis::Count, 0, GamepadButton::East, 0, 0, 1},
+  };
+  ground(2000);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::Input::reset();
+    auto& bike = motorcycle<platform::MotorcycleController>(c.what, {0, 0.3f, 0});
+    steps(20);
+    InputFeed::setGamepadConnected(true);
+    if (c.key != platform::KeyCode::None) InputFeed::key(c.key, true);
+    if (c.axis != GamepadAxis::Count) InputFeed::setGamepadAxis(c.axis, c.value);
+    if (c.button != GamepadButton::Count) InputFeed::setGamepadButton(c.button, true);
+    steps(50);
+    auto sign = [](float v) { return v > 0.01f ? 1.0f : v < -0.01f ? -1.0f : 0.0f; };
+    EXPECT_EQ(sign(bike.throttleInput()), c.throttle);
+    EXPECT_EQ(sign(bike.steerInput()), c.steer);
+    EXPECT_EQ(sign(bike.handbrakeInput()), c.handbrake);
+    bike.object().setActive(false);
+  }
+  platform::Input::reset();
 }
 
 TEST_F(PhysicsTest, TheStageFedMotorcycleRidesUprightAndReverses) {
