@@ -72,7 +72,7 @@ namespace {
 platform::Store& store() { return Engine::current().store(); }
 
 constexpr int kCashPerWin = 200;
-constexpr int kMaxLocks = scenes::kLevels - 1;  // level 10 unlocked
+constexpr int kMaxLocks = keys::kMaxLocks;
 constexpr float kEndingDelay = 2;
 constexpr float kContinueTime = 180;
 constexpr float kContinuePower = 50;
@@ -87,7 +87,7 @@ void playResult(platform::AudioSource& music, const std::string& clip) {
 }  // namespace
 
 void GameControllerMain::Start() {
-  const int s = store().getInt(keys::SelectedPlayer);
+  const int s = keys::selectedPlayer(store());
   const int n = LevelSelectionManager::levelnumber;
   platform::Log::info("Playerrpref is {}", s);
   SceneObject& player = Playerss.at(s).get();
@@ -117,7 +117,7 @@ void GameControllerMain::controlls(int i) {
 }
 
 void GameControllerMain::hornbtn() {
-  const int s = store().getInt(keys::SelectedPlayer);
+  const int s = keys::selectedPlayer(store());
   const bool on = ishornpress;
   sirenbtnn->transform().getChild(0).object().setActive(on);
   Playerss.at(s)->transform().getChild(0).getChild(0).object().setActive(!on);
@@ -133,9 +133,9 @@ void GameControllerMain::LevelComplete() {
   Time::setTimeScale(0);
   playResult(*BGMusic, LevelCompleteClip);
   LevelCompleteGUI->setActive(true);
-  store().setInt(keys::PlayerCash, store().getInt(keys::PlayerCash) + kCashPerWin);
+  store().setInt(keys::PlayerCash, keys::addCash(keys::playerCash(store()), kCashPerWin));
   const int n = LevelSelectionManager::levelnumber;
-  const int locks = store().getInt(keys::Locks);
+  const int locks = keys::locks(store());
   // A won level above the unlocked ones unlocks the next; the range check keeps a damaged
   // "Locks" or level number from ever writing a count outside 0..9.
   if (locks < n && n != scenes::kLevels && locks + 1 >= 0 && locks + 1 <= kMaxLocks)

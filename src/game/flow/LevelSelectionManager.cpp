@@ -36,11 +36,11 @@ void LevelSelectionManager::Start() {
 }
 
 void LevelSelectionManager::Update() {
-  platform::Log::info("lock is{}", platform::Engine::current().store().getInt(keys::Locks));
+  platform::Log::info("lock is{}", keys::locks(platform::Engine::current().store()));
 }
 
 void LevelSelectionManager::locklevels() {
-  const int locks = platform::Engine::current().store().getInt(keys::Locks);
+  const int locks = keys::locks(platform::Engine::current().store());
   for (int i = 0; i <= locks; ++i) LevelLocked.at(i)->setActive(false);
 }
 

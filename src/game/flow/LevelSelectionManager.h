@@ -4,9 +4,9 @@
 // button stores its level in the process-wide levelnumber and opens that level's objective
 // screen.
 //
-// "Locks" is trusted: a value beyond the overlays stops locklevels at the first missing entry
-// (the frame loop logs it) after hiding every overlay, and the screen works on. The
-// process-wide state starts at zero when the process starts, and no scene load resets it.
+// "Locks" is read clamped to 0..9, so a damaged store neither hides nothing nor runs past the
+// ten overlays. The process-wide state starts at zero when the process starts, and no scene
+// load resets it.
 #include <string>
 
 #include "platform/core/List.h"

@@ -85,7 +85,7 @@ void PlayerSelectionTranformation::Start() {
 }
 
 void PlayerSelectionTranformation::Update() {
-  PlayerCash = store().getInt(keys::PlayerCash);
+  PlayerCash = keys::playerCash(store());
   PlayerCashText->text = "Cash : " + std::to_string(PlayerCash);
   Player2Active = store().getInt(keys::Player2Active);
   Player3Active = store().getInt(keys::Player3Active);
@@ -160,7 +160,7 @@ void PlayerSelectionTranformation::Yes() {
       case 3: store().setInt(keys::Player4Active, 1); break;
       default: break;
     }
-    store().setInt(keys::PlayerCash, PlayerCash - CurrentPlayerCash);
+    store().setInt(keys::PlayerCash, keys::addCash(PlayerCash, -CurrentPlayerCash));
   }
   No();
 }
@@ -177,7 +177,7 @@ void PlayerSelectionTranformation::ShowRewardedAd() {
 }
 
 void PlayerSelectionTranformation::CompleteMethod1(bool completed, std::string /*advertiser*/) {
-  if (completed) store().setInt(keys::PlayerCash, PlayerCash + kVideoReward);
+  if (completed) store().setInt(keys::PlayerCash, keys::addCash(PlayerCash, kVideoReward));
 }
 
 void PlayerSelectionTranformation::SelectPlayer() {

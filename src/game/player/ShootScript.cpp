@@ -78,7 +78,7 @@ void takePlace(SceneObject& to, const SceneObject& from) {
 }  // namespace
 
 void ShootScript::Start() {
-  ActivatedPlayer = platform::Engine::current().store().getInt(keys::SelectedPlayer);
+  ActivatedPlayer = keys::selectedPlayer(platform::Engine::current().store());
   for (int i = 0; i < PlayersTransFormer.count(); ++i) {
     if (i == ActivatedPlayer) continue;
     PlayersTransFormer.at(i)->setActive(false);

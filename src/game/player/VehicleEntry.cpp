@@ -9,7 +9,7 @@
 
 namespace shift::game::vehicle_entry {
 
-int selected() { return platform::Engine::current().store().getInt(keys::SelectedPlayer); }
+int selected() { return keys::selectedPlayer(platform::Engine::current().store()); }
 
 platform::Rigidbody& bodyOf(const platform::SceneObject& o) {
   return platform::Ref<platform::Rigidbody>(o.getComponent<platform::Rigidbody>()).get();

@@ -4,6 +4,10 @@
 #include <array>
 #include <string_view>
 
+namespace shift::platform {
+class Store;
+}
+
 namespace shift::game::keys {
 
 inline constexpr std::string_view SelectedPlayer = "SelectedPlayer";  // chosen character 0..3
@@ -27,5 +31,19 @@ inline constexpr std::string_view GTorpedos = "GTorpedos";            // submari
 inline constexpr std::array<std::string_view, 16> kAll = {
     SelectedPlayer, Control,   PlayerCash, Locks,      Once,   Player2Active, Player3Active, Player4Active,
     PlayerHit,      EnemiesCount, PlayersCarDestroys, GamePoints, Points, enemydie, MTorpedos, GTorpedos};
+
+// Saved values as the game means them. A damaged or hand-edited store can hold anything; each
+// reader gets the nearest value that has a meaning, so a bad number never breaks a screen.
+inline constexpr int kCharacters = 4;  // "SelectedPlayer" counts 0..3
+inline constexpr int kMaxLocks = 9;    // level 10 unlocked
+
+// "SelectedPlayer", clamped to the characters that exist (0..3).
+int selectedPlayer(const platform::Store& store);
+// "Locks", clamped to 0..9.
+int locks(const platform::Store& store);
+// "PlayerCash", 0 or more.
+int playerCash(const platform::Store& store);
+// `cash` plus `amount`, held at 0 and at the largest int instead of wrapping.
+int addCash(int cash, int amount);
 
 }  // namespace shift::game::keys

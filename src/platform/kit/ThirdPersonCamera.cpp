@@ -2,6 +2,8 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
+
 #include "platform/input/Input.h"
 #include "platform/kit/WallClip.h"
 #include "platform/reflect/Reflect.h"
@@ -44,7 +46,9 @@ float headingOf(const Transform& t) {
 
 void ThirdPersonCamera::Start() {
   if (!playerTargets.empty()) {
-    selectedPlayer = Engine::current().store().getInt("SelectedPlayer");
+    // A damaged store may hold any number; the nearest character in the list is the one meant.
+    selectedPlayer = std::clamp(Engine::current().store().getInt("SelectedPlayer"), 0,
+                                static_cast<int>(playerTargets.size()) - 1);
     const Ref<SceneObject>& chosen = playerTargets.at(static_cast<size_t>(selectedPlayer));
     if (!chosen) return;
     target = chosen;

@@ -7,7 +7,7 @@
 // Robot rigs choose their target by the chosen player: with `playerTargets` filled, the
 // camera reads the saved "SelectedPlayer" (missing reads 0) before its first frame, keeps
 // it in `selectedPlayer` and follows that entry; an empty entry leaves the camera
-// uninitialised (it stays where it is), a number past the list is an index error.
+// uninitialised (it stays where it is); a saved number outside the list means its nearest entry.
 #include <string>
 #include <vector>
 

@@ -165,19 +165,20 @@ class GameControllerMainTest : public EngineTest {
 
 TEST_F(GameControllerMainTest, SetUpKeepsOnlyTheChosenCharacterAndPutsItOnTheLevelsStartPoint) {
   struct Case {
-    int player;
+    int saved;   // "SelectedPlayer" as the store holds it
+    int player;  // the character that plays: a damaged number means the nearest one
     int level;
   };
-  const Case cases[] = {{0, 1}, {2, 4}, {3, 10}};
+  const Case cases[] = {{0, 0, 1}, {2, 2, 4}, {3, 3, 10}, {9, 3, 2}, {4, 3, 5}, {-1, 0, 3}, {-2147483647, 0, 6}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "player " << c.player << ", level " << c.level);
+    SCOPED_TRACE(::testing::Message() << "saved player " << c.saved << ", level " << c.level);
     // A fresh scene per case: set-up runs once, before the first frame.
     engine.scenes().setActiveScene(std::make_unique<Scene>("Gameplay", 5));
     players.clear();
     lights.clear();
     buildRig();
     Log::clear();
-    store().setInt(keys::SelectedPlayer, c.player);
+    store().setInt(keys::SelectedPlayer, c.saved);
     game::LevelSelectionManager::levelnumber = c.level;
     AudioListener::pause = true;
     Time::setTimeScale(0);
@@ -204,8 +205,6 @@ TEST_F(GameControllerMainTest, ABadStoredValueStopsTheSetUpAtThatStepWithOneLogL
     bool targeted;  // the steps before the failing one stay done
   };
   const Case cases[] = {
-      {"character number past the list", 4, 1, false},
-      {"negative character number", -1, 1, false},
       {"no level chosen", 0, 0, true},
       {"level past the last", 1, 11, true},
   };
@@ -335,7 +334,8 @@ TEST_F(GameControllerMainTest, AWinPaysAndUnlocksTheNextLevelOnlyOnTheFirstWinOf
       {"level 10 unlocks nothing", 10, 9, 9},
       {"level 10 with fewer locks", 10, 5, 5},
       {"a damaged level number never pushes Locks past 9", 11, 9, 9},
-      {"a damaged Locks is never written below 0", 4, -5, -5},
+      {"a damaged Locks below 0 reads as 0", 4, -5, 1},
+      {"a damaged Locks above 9 reads as 9", 9, 77, 77},
   };
   frames(1);
   for (const Case& c : cases) {
@@ -346,6 +346,21 @@ TEST_F(GameControllerMainTest, AWinPaysAndUnlocksTheNextLevelOnlyOnTheFirstWinOf
     gcm->LevelComplete();
     EXPECT_EQ(store().getInt(keys::PlayerCash), 1200);
     EXPECT_EQ(store().getInt(keys::Locks), c.locksAfter);
+  }
+}
+
+TEST_F(GameControllerMainTest, AWinPaysOntoTheCashReadAsZeroOrMoreAndHoldsAtTheLargestBalance) {
+  struct Case {
+    int before;
+    int after;
+  } cases[] = {{0, 200}, {-50, 200}, {2147483647 - 200, 2147483647}, {2147483647 - 1, 2147483647}, {2147483647, 2147483647}};
+  frames(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before);
+    store().setInt(keys::PlayerCash, c.before);
+    game::LevelSelectionManager::levelnumber = 1;
+    gcm->LevelComplete();
+    EXPECT_EQ(store().getInt(keys::PlayerCash), c.after);
   }
 }
 

@@ -48,11 +48,10 @@ class LevelSelectionManagerTest : public MenuScenesTest {
 TEST_F(LevelSelectionManagerTest, HidesTheOverlaysOfLevelsOneToLocksPlusOne) {
   struct Case {
     int locks;
+    int read;  // a damaged "Locks" reads as the nearest of 0..9
     int hidden;
-    int errorLines;
   };
-  // Beyond the ten overlays the lookup fails after hiding all ten; the screen runs on.
-  const Case cases[] = {{0, 1, 0}, {3, 4, 0}, {9, 10, 0}, {12, 10, 1}, {-1, 0, 0}};
+  const Case cases[] = {{0, 0, 1}, {3, 3, 4}, {9, 9, 10}, {12, 9, 10}, {77, 9, 10}, {-1, 0, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "Locks " << c.locks);
     build();
@@ -60,9 +59,9 @@ TEST_F(LevelSelectionManagerTest, HidesTheOverlaysOfLevelsOneToLocksPlusOne) {
     engine.store().setInt(keys::Locks, c.locks);
     frames(2);
     EXPECT_EQ(hiddenOverlays(), c.hidden);
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(overlays[i]->activeSelf(), i > c.locks) << "level " << i + 1;
-    EXPECT_EQ(logLinesWith("LevelSelectionManager.Start on Levels"), c.errorLines);
-    EXPECT_EQ(logLinesWith("lock is" + std::to_string(c.locks)), 2);  // every frame
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(overlays[i]->activeSelf(), i > c.read) << "level " << i + 1;
+    EXPECT_EQ(logLinesWith("LevelSelectionManager.Start on Levels"), 0);
+    EXPECT_EQ(logLinesWith("lock is" + std::to_string(c.read)), 2);  // every frame
   }
 }
 

@@ -140,7 +140,7 @@ TEST_F(ParkingTest, WithoutAnObjectiveMarkerTheStageStillEnds) {
 }
 
 TEST_F(ParkingTest, AChosenPlayerWithoutAVehicleStopsTheSequenceAtTheCamera) {
-  engine.store().setInt(game::keys::SelectedPlayer, 7);
+  parking->ambulance = {vehicles[0]};  // the chosen character's vehicle is missing from the list
   flags(true, true);
   EXPECT_FALSE(controls->enabled());
   EXPECT_FALSE(pickupCrew->activeSelf());

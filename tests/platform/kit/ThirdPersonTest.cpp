@@ -268,15 +268,17 @@ TEST_F(ThirdPersonCameraTest, TakesTheChosenPlayersRobotBeforeItsFirstFrame) {
   SceneObject& b = scene().createObject("RobotB");
   struct Case {
     int saved;
+    int chosen;  // a saved number outside the list means its nearest entry
     SceneObject* expected;
     bool initialised;
-  } cases[] = {{0, &a, true}, {1, &b, true}, {2, nullptr, false}};
+  } cases[] = {{0, 0, &a, true}, {1, 1, &b, true}, {2, 2, nullptr, false}, {9, 2, nullptr, false}, {-4, 0, &a, true}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.saved);
     engine.store().setInt("SelectedPlayer", c.saved);
     ThirdPersonCamera& cam = camera();
     cam.playerTargets = {&a, &b, nullptr};
     frames(1);
-    EXPECT_EQ(cam.selectedPlayer, c.saved);
+    EXPECT_EQ(cam.selectedPlayer, c.chosen);
     EXPECT_EQ(cam.target.getOrNull(), c.expected);
     EXPECT_EQ(cam.initialised(), c.initialised);
   }
