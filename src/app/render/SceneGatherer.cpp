@@ -350,15 +350,18 @@ void SceneGatherer::gatherAdverts(const pf::SponsorCard& card, const pf::BannerS
   list.addQuad({0, roadY + roadH, fw, 4 * k}, muted);
   for (float x = 20 * k; x < fw; x += 90 * k) list.addQuad({x, roadY + roadH * 0.5f - 3 * k, 50 * k, 6 * k}, accent);
 
+  // Only a video that pays talks of a reward; every other card is a plain word from the sponsor.
   OverlayItem& message = list.addText(
       {fw * 0.15f, 350 * k, fw * 0.7f, 120 * k},
-      card.kind == pf::AdKind::RewardedVideo
-          ? "Thanks for riding with us. Your reward is on its way down Shift City's fastest lanes: "
-            "green waves on every avenue, all the way to your garage."
-          : "Shift City's roads never sleep. Twelve districts, one ring road and a green wave on every "
-            "avenue. Mind the lights, signal early and enjoy the drive.",
+      card.pays ? "Thanks for riding with us. Watch to the end and your reward is yours: "
+                  "green waves on every avenue, all the way to your garage."
+                : "Shift City's roads never sleep. Twelve districts, one ring road and a green wave on every "
+                  "avenue. Mind the lights, signal early and enjoy the drive.",
       26 * k, paper, TextAlign::UpperCenter);
   message.wrap = true;
+  if (card.pays && card.closeAllowed && card.secondsLeft > 0)
+    list.addText({fw * 0.5f, 20 * k, fw * 0.3f, 60 * k}, "Close now and you lose the reward", 20 * k, accent,
+                 TextAlign::MiddleRight);
 
   // Whole seconds still to run, counted up so that 0 shows only once the countdown is over.
   char digits[12];

@@ -158,7 +158,7 @@ void GameControllerMain::Resume() {
 }
 
 void GameControllerMain::Menu() {
-  AdvertisingService::instance().showRewardedVideo(*this, "CompleteMethod");
+  AdvertisingService::instance().showRewardedVideo(*this, "CompleteMethod", platform::AdReward::Nothing);
   ExitGUI->setActive(true);
 }
 
@@ -207,7 +207,7 @@ void GameControllerMain::Restart() {
 }
 
 void GameControllerMain::Next() {
-  AdvertisingService::instance().showRewardedVideo(*this, "CompleteMethod");
+  AdvertisingService::instance().showRewardedVideo(*this, "CompleteMethod", platform::AdReward::Nothing);
   LevelSelectionManager::levelnumber += 1;
   Time::setTimeScale(1);
   if (LevelSelectionManager::levelnumber > scenes::kLevels)

@@ -54,7 +54,7 @@ void LevelSelectionManager::LoadLevel(int Level) {
 }
 
 void LevelSelectionManager::Back() {
-  platform::AdvertisingService::instance().showRewardedVideo(*this, "CompleteMethod");
+  platform::AdvertisingService::instance().showRewardedVideo(*this, "CompleteMethod", platform::AdReward::Nothing);
   playClick();
   platform::Engine::current().scenes().loadScene(std::string(scenes::PlayerSelection));
 }

@@ -19,6 +19,8 @@ void LoadingBarHandler::Start() {
 }
 
 void LoadingBarHandler::Update() {
+  // A sponsor card over the screen holds the bar, so the player sees it fill once the card is gone.
+  if (platform::Engine::current().time().interrupted) return;
   platform::Ref<platform::Image> bar = fillBar->getComponent<platform::Image>();
   bar->setFillAmount(bar->fillAmount + kFillPerFrame);
   // The setter clamps, so a full bar reads exactly 1.

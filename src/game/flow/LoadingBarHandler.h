@@ -1,7 +1,8 @@
 #pragma once
 // LoadingBarHandler: the loading screen. Before the first frame it hides the advertising banner
 // and starts loading the gameplay scene (index 5) in the background with its activation held
-// back; every frame the bar fills by 0.008, and once it is full the activation is released, so
+// back; every frame the bar fills by 0.008 (frames under a sponsor card do not count: the player
+// could not see them), and once it is full the activation is released, so
 // the gameplay scene replaces this screen when both the bar and the load are done (never before
 // the bar's 125th frame).
 //

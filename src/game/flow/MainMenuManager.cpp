@@ -68,7 +68,7 @@ void MainMenuManager::RateUs() {
 }
 
 void MainMenuManager::gameexit() {
-  AdvertisingService::instance().showRewardedVideo(*this, "CompleteMethod");
+  AdvertisingService::instance().showRewardedVideo(*this, "CompleteMethod", platform::AdReward::Nothing);
   exitdialog->setActive(true);
 }
 

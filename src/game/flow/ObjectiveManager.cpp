@@ -26,7 +26,7 @@ void ObjectiveManager::Start() {
 }
 
 void ObjectiveManager::okbutton() {
-  platform::AdvertisingService::instance().showRewardedVideo(*this, "CompleteMethod");
+  platform::AdvertisingService::instance().showRewardedVideo(*this, "CompleteMethod", platform::AdReward::Nothing);
   ads->PlayOneShot(btnsnd);
   // The loading screen comes at once; the video's result is not waited for.
   platform::Engine::current().scenes().loadScene(scenes::kLoading);

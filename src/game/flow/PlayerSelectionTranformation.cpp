@@ -181,7 +181,7 @@ void PlayerSelectionTranformation::CompleteMethod1(bool completed, std::string /
 }
 
 void PlayerSelectionTranformation::SelectPlayer() {
-  AdvertisingService::instance().showRewardedVideo(*this, "CompleteMethod");
+  AdvertisingService::instance().showRewardedVideo(*this, "CompleteMethod", platform::AdReward::Nothing);
   playClick();
   store().setInt(keys::SelectedPlayer, ActiveIndex);
   hideModels();

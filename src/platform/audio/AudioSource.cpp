@@ -8,6 +8,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
 #include "platform/reflect/Reflect.h"
+#include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 
 namespace shift::platform {
@@ -76,7 +77,11 @@ void AudioSource::UnPause() { paused_ = false; }
 
 bool AudioSource::isPlaying() const { return main_.active || oneShotCount() > 0; }
 
-bool AudioSource::isHeld() const { return paused_ || (AudioListener::pause && !ignoreListenerPause); }
+bool AudioSource::isHeld() const {
+  // A full-screen card holds even the sounds that ignore the game's own pause.
+  const bool interrupted = Engine::hasCurrent() && Engine::current().time().interrupted;
+  return paused_ || interrupted || (AudioListener::pause && !ignoreListenerPause);
+}
 
 void AudioSource::setTime(float seconds) {
   if (main_.active && main_.clip) main_.time = std::clamp(seconds, 0.0f, main_.clip->length());

@@ -57,7 +57,7 @@ class AudioSource : public Component {
   void UnPause();
   // True while the clip or any one-shot plays (also while held by a pause).
   bool isPlaying() const;
-  // True while held by Pause() or by the global pause.
+  // True while held by Pause(), by the global pause or by a full-screen interruption.
   bool isHeld() const;
   // Seconds into the clip (0 when stopped).
   float time() const { return main_.active ? main_.time : 0.0f; }

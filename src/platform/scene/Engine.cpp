@@ -54,7 +54,8 @@ void Engine::frame(double realDt) {
   ++t.frameCount;
   t.unscaledDeltaTime = static_cast<float>(dt);
   t.unscaledTime += dt;
-  double scaled = dt * static_cast<double>(std::max(0.0f, t.timeScale));
+  // The scale stays what the game set; an interruption only keeps this frame's step at 0.
+  double scaled = t.interrupted ? 0.0 : dt * static_cast<double>(std::max(0.0f, t.timeScale));
   t.deltaTime = static_cast<float>(scaled);
   t.time += scaled;
 

@@ -2,7 +2,9 @@
 // The frame's clocks, read by behaviours through Time::...
 //
 // deltaTime = real frame time (capped at 1/3 s) x timeScale; time is the sum of the
-// scaled steps. Inside FixedUpdate deltaTime reads the fixed step (0.02 s).
+// scaled steps. Inside FixedUpdate deltaTime reads the fixed step (0.02 s). While a full-screen
+// interruption is up (interrupted) the scaled steps are 0 and every sound is held, whatever the
+// time scale says, as a phone app stands paused behind a full-screen video.
 namespace shift::platform {
 
 struct TimeState {
@@ -17,6 +19,7 @@ struct TimeState {
   long frameCount = 0;             // frames begun
   bool inFixedStep = false;        // true while FixedUpdate and the physics step run
   int maxFixedStepsPerFrame = 8;   // the rest of a long frame is dropped
+  bool interrupted = false;        // a full-screen card is up: game time and sound stand still
 };
 
 class Time {

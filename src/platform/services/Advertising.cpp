@@ -75,40 +75,48 @@ void AdvertisingService::showInterstitial() {
     Log::info("Advertising: interstitial not shown, a {} is on screen", kindName(card_.kind));
     return;
   }
-  openCard(AdKind::Interstitial);
+  if (unpaidCapped()) {
+    Log::info("Advertising: interstitial not shown, one was shown less than {} s ago", kUnpaidGapSeconds);
+    return;
+  }
+  openCard(AdKind::Interstitial, false);
 }
 
 bool AdvertisingService::isRewardedVideoAvailable() const {
   return policy_ != AdPolicy::Unavailable && !card_.shown;
 }
 
-void AdvertisingService::showRewardedVideo(RewardedCallback callback) {
-  Pending p;
-  p.callback = std::move(callback);
-  if (!isRewardedVideoAvailable()) {
-    Log::info("Advertising: no rewarded video to show");
-    p.frame = frame_;
-    queue(std::move(p));
-    return;
-  }
-  cardResult_ = std::move(p);
-  cardHasResult_ = true;
-  openCard(AdKind::RewardedVideo);
+bool AdvertisingService::unpaidCapped() const {
+  return lastUnpaidAt_ >= 0 && clock_ - lastUnpaidAt_ < kUnpaidGapSeconds;
 }
 
-void AdvertisingService::showRewardedVideo(Component& receiver, std::string_view method) {
+void AdvertisingService::showRewardedVideo(RewardedCallback callback, AdReward reward) {
+  Pending p;
+  p.callback = std::move(callback);
+  showVideo(std::move(p), reward);
+}
+
+void AdvertisingService::showRewardedVideo(Component& receiver, std::string_view method, AdReward reward) {
   Pending p;
   p.receiver = &receiver;
   p.method = std::string(method);
-  if (!isRewardedVideoAvailable()) {
-    Log::info("Advertising: no rewarded video to show");
+  showVideo(std::move(p), reward);
+}
+
+void AdvertisingService::showVideo(Pending p, AdReward reward) {
+  const bool pays = reward == AdReward::Pays;
+  if (!isRewardedVideoAvailable() || (!pays && unpaidCapped())) {
+    if (isRewardedVideoAvailable())
+      Log::info("Advertising: rewarded video not shown, a card was shown less than {} s ago", kUnpaidGapSeconds);
+    else
+      Log::info("Advertising: no rewarded video to show");
     p.frame = frame_;
     queue(std::move(p));
     return;
   }
   cardResult_ = std::move(p);
   cardHasResult_ = true;
-  openCard(AdKind::RewardedVideo);
+  openCard(AdKind::RewardedVideo, pays);
 }
 
 bool AdvertisingService::isConsentRecorded() const {
@@ -128,21 +136,29 @@ bool AdvertisingService::consentGiven() const {
   return Engine::hasCurrent() && Engine::current().store().getInt(kConsentKey) == 1;
 }
 
-void AdvertisingService::openCard(AdKind kind) {
+void AdvertisingService::holdGame(bool on) {
+  if (Engine::hasCurrent()) Engine::current().time().interrupted = on;
+}
+
+void AdvertisingService::openCard(AdKind kind, bool pays) {
   float seconds = kind == AdKind::Interstitial ? kInterstitialSeconds : kVideoSeconds;
   card_ = SponsorCard{};
   card_.shown = true;
   card_.kind = kind;
+  card_.pays = pays;
   card_.duration = seconds;
   card_.secondsLeft = seconds;
   card_.skipAllowed = kind == AdKind::Interstitial;
   card_.closeAllowed = false;
+  if (!pays) lastUnpaidAt_ = clock_;
+  holdGame(true);
   Log::info("Advertising: {} shown by {} ({} s)", kindName(kind), kNetwork, seconds);
 }
 
 void AdvertisingService::endCard(bool watched) {
   AdKind kind = card_.kind;
   card_ = SponsorCard{};
+  holdGame(false);
   if (kind == AdKind::Interstitial) {
     Log::info("Advertising: interstitial closed");
     return;
@@ -167,7 +183,7 @@ bool AdvertisingService::skip() {
 
 bool AdvertisingService::close() {
   if (!card_.shown || !card_.closeAllowed) return false;
-  endCard(true);
+  endCard(card_.secondsLeft <= 0);
   return true;
 }
 
@@ -190,6 +206,7 @@ void AdvertisingService::setPolicy(AdPolicy policy) {
 
 void AdvertisingService::advance(float realDt) {
   ++frame_;
+  clock_ += std::max(0.0f, realDt);
   if (!pending_.empty()) {
     // A callback may ask for another video; it must wait for the next frame, so the due ones are
     // moved out before any runs.
@@ -204,7 +221,7 @@ void AdvertisingService::advance(float realDt) {
   if (!card_.shown) return;
   card_.secondsLeft = std::max(0.0f, card_.secondsLeft - std::max(0.0f, realDt));
   bool over = card_.secondsLeft <= 0;
-  if (over) card_.closeAllowed = true;
+  if (over || card_.duration - card_.secondsLeft >= kCloseAfterSeconds) card_.closeAllowed = true;
   if (interactive_) return;
   if (policy_ == AdPolicy::Skip) {
     leave();
@@ -233,7 +250,10 @@ void AdvertisingService::deliver(Pending& p) {
 void AdvertisingService::reset() {
   initialized_ = false;
   banner_ = BannerState{};
+  if (card_.shown) holdGame(false);
   card_ = SponsorCard{};
+  clock_ = 0;
+  lastUnpaidAt_ = -1;
   cardResult_ = Pending{};
   cardHasResult_ = false;
   pending_.clear();

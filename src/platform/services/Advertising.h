@@ -2,11 +2,17 @@
 // The advertising service: banner, interstitials, rewarded videos and the player's consent.
 //
 // Nothing goes over the network. Every "ad" is a full-screen sponsor card of the game's own
-// house network: a short countdown, a skip button on interstitials and a close button on
-// rewarded videos once their countdown is over. The card is plain state (card()) that the
+// house network: a short countdown, a skip button on interstitials, and a close button on every
+// card from kCloseAfterSeconds on (a video closed before its countdown is over counts as not
+// watched, and a paying video's card says so). The card is plain state (card()) that the
 // renderer draws over the game and that the app or the automation clicks (skip(), close(),
 // leave()). ServicesModule advances it once per frame by real time, so it runs while the game's
-// time scale is 0.
+// time scale is 0. While a card is up the running engine's game time and sound stand still
+// (TimeState::interrupted), as a phone app stands paused behind a full-screen video.
+//
+// Frequency cap: a card that pays nothing (an interstitial, or a video asked for with
+// AdReward::Nothing) is shown at most once every kUnpaidGapSeconds of real time; inside the gap
+// the request is answered as if no ad were on offer. A video that pays is never capped.
 //
 // Who plays the player's part: with a person at the screen (setInteractive(true)) the card waits
 // for the clicks; otherwise the policy decides. Watch: the card runs its countdown and the video
@@ -30,6 +36,8 @@ class Component;
 
 enum class AdPolicy { Watch, Skip, Unavailable };
 enum class AdKind { Interstitial, RewardedVideo };
+// Whether watching a rewarded video through earns the player something.
+enum class AdReward { Pays, Nothing };
 enum class BannerPosition { Top, Bottom };
 // Smart: as wide as the screen; Standard: a fixed 320 x 50 strip, centred.
 enum class BannerType { Smart, Standard };
@@ -46,8 +54,9 @@ struct SponsorCard {
   AdKind kind = AdKind::Interstitial;
   float duration = 0;      // seconds of real time the countdown runs
   float secondsLeft = 0;   // countdown still to run, down to 0
+  bool pays = false;          // a rewarded video that earns something when watched through
   bool skipAllowed = false;   // interstitials: the skip button is on the card
-  bool closeAllowed = false;  // rewarded videos: the close button, once the countdown is over
+  bool closeAllowed = false;  // the close button, from kCloseAfterSeconds into the card
   static constexpr Vec4 kButtonRect{0.82f, 0.88f, 0.15f, 0.08f};  // skip or close, top right
 };
 
@@ -67,6 +76,8 @@ class AdvertisingService {
   static constexpr const char* kConsentKey = "ads.consent";  // saved store: 1 given, 0 refused
   static constexpr float kInterstitialSeconds = 3;
   static constexpr float kVideoSeconds = 5;
+  static constexpr float kCloseAfterSeconds = 2;   // the close button appears this far into a card
+  static constexpr float kUnpaidGapSeconds = 180;  // real time between two cards that pay nothing
 
   // The one service of the process.
   static AdvertisingService& instance();
@@ -83,17 +94,20 @@ class AdvertisingService {
   const BannerState& banner() const { return banner_; }
 
   // Puts an interstitial card up. Nothing happens (with a log line) when the policy is
-  // Unavailable or another card is up.
+  // Unavailable, another card is up or the frequency cap holds.
   void showInterstitial();
   // True when a rewarded video can be shown now (policy not Unavailable and no card up).
   bool isRewardedVideoAvailable() const;
   // Puts a rewarded video card up; callback gets the result in a later frame. When no video is
-  // available the callback still comes, in the next frame, with watchedToEnd false.
-  void showRewardedVideo(RewardedCallback callback);
+  // available (or, for one that pays Nothing, the cap holds) the callback still comes, in the next
+  // frame, with watchedToEnd false.
+  void showRewardedVideo(RewardedCallback callback, AdReward reward = AdReward::Pays);
   // Same, delivering to a method by name of receiver taking (bool, string), e.g. "CompleteMethod1".
   // The result is dropped, with a log line, when receiver is gone by then; errors the method
   // throws are logged as any behaviour call's.
-  void showRewardedVideo(Component& receiver, std::string_view method);
+  void showRewardedVideo(Component& receiver, std::string_view method, AdReward reward = AdReward::Pays);
+  // True while a card that pays nothing would be refused by the frequency cap.
+  bool unpaidCapped() const;
 
   // True once a consent answer was kept in the saved store (under kConsentKey).
   bool isConsentRecorded() const;
@@ -106,8 +120,8 @@ class AdvertisingService {
   const SponsorCard& card() const { return card_; }
   // The skip button of an interstitial: closes it. Returns false when there is nothing to skip.
   bool skip();
-  // The close button of a rewarded video after its countdown (watched), or of an interstitial
-  // after its countdown. Returns false when the card has no close button yet.
+  // The close button, there from kCloseAfterSeconds into any card: a video counts as watched
+  // only when its countdown is over. Returns false when the card has no close button yet.
   bool close();
   // The player walks away from the card (the back key): an unfinished video counts as not
   // watched. Returns false when no card is up.
@@ -125,8 +139,8 @@ class AdvertisingService {
   // One frame: delivers results asked for in earlier frames, then runs the card's countdown by
   // realDt seconds. Called by ServicesModule at the start of each frame.
   void advance(float realDt);
-  // Forgets the card, the banner, pending results and the start-up (policy and interactive stay);
-  // used when a new engine starts.
+  // Forgets the card, the banner, pending results, the cap and the start-up (policy and
+  // interactive stay); used when a new engine starts.
   void reset();
   // Results still waiting for their frame.
   size_t pendingResults() const { return pending_.size(); }
@@ -140,8 +154,10 @@ class AdvertisingService {
     Ref<Component> receiver;
     std::string method;
   };
-  void openCard(AdKind kind);
+  void openCard(AdKind kind, bool pays);
   void endCard(bool watched);
+  void showVideo(Pending pending, AdReward reward);
+  static void holdGame(bool on);
   void queue(Pending pending);
   void deliver(Pending& pending);
 
@@ -153,6 +169,8 @@ class AdvertisingService {
   Pending cardResult_;     // the callback of the video on screen
   bool cardHasResult_ = false;
   long frame_ = 0;
+  double clock_ = 0;          // real seconds advanced since the start
+  double lastUnpaidAt_ = -1;  // clock_ when the last card that pays nothing went up; -1 for none
   std::vector<Pending> pending_;
   std::vector<Pending> delivering_;
 };

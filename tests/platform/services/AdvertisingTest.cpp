@@ -196,6 +196,78 @@ TEST_F(Advertising, LeavingAVideoEarlyCountsAsNotWatched) {
   EXPECT_FALSE(results[0].watched);
 }
 
+TEST_F(Advertising, APersonClosesAnyCardFromTwoSecondsOnAndAVideoClosedEarlyPaysNothing) {
+  ads.setInteractive(true);
+  showVideo();
+  EXPECT_TRUE(ads.card().pays);
+  frames(static_cast<int>(AdvertisingService::kCloseAfterSeconds * 60) - 6);
+  EXPECT_FALSE(ads.card().closeAllowed);
+  frames(8);
+  EXPECT_TRUE(ads.card().closeAllowed) << "the close button comes before the countdown is over";
+  EXPECT_GT(ads.card().secondsLeft, 0.0f);
+  EXPECT_TRUE(ads.clickAt({0.9f, 0.9f}));
+  framesUntilResult(2);
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_FALSE(results[0].watched) << "closed early, the reward is forfeited";
+
+  ads.showInterstitial();
+  frames(static_cast<int>(AdvertisingService::kCloseAfterSeconds * 60) + 2);
+  EXPECT_TRUE(ads.close());
+  EXPECT_FALSE(ads.card().shown);
+}
+
+TEST_F(Advertising, GameTimeAndSoundStandStillWhileACardIsUp) {
+  frames(1);
+  const double before = engine.time().time;
+  showVideo();
+  EXPECT_TRUE(engine.time().interrupted);
+  frames(60);
+  EXPECT_EQ(engine.time().time, before) << "the game stands still behind the card";
+  EXPECT_EQ(Time::timeScale(), 1.0f) << "the game's own time scale is left alone";
+  framesUntilResult();
+  EXPECT_FALSE(engine.time().interrupted);
+  frames(60);
+  EXPECT_NEAR(engine.time().time - before, 1.0, 0.05) << "and runs again once it is gone";
+}
+
+TEST_F(Advertising, CardsThatPayNothingAreShownAtMostOnceInThreeMinutes) {
+  struct Step {
+    const char* what;
+    float afterSeconds;  // real time since the previous step
+    bool interstitial;   // else a video that pays nothing
+    bool shown;
+  };
+  const Step steps[] = {
+      {"the first card", 0, true, true},
+      {"a video that pays nothing right after", 4, false, false},
+      {"an interstitial a minute later", 60, true, false},
+      {"three minutes after the first", 120, false, true},
+      {"and right after that one", 6, true, false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    ads.advance(step.afterSeconds);
+    results.clear();
+    if (step.interstitial)
+      ads.showInterstitial();
+    else
+      ads.showRewardedVideo([this](bool watched, const std::string&) { results.push_back({watched, "", 0}); },
+                            AdReward::Nothing);
+    EXPECT_EQ(ads.card().shown, step.shown);
+    EXPECT_FALSE(ads.card().pays);
+    if (!step.interstitial && !step.shown) {
+      frames(1);
+      ASSERT_EQ(results.size(), 1u) << "a capped video still answers, as one not watched";
+      EXPECT_FALSE(results[0].watched);
+    }
+    for (int i = 0; i < 60 * 6 && ads.card().shown; ++i) ads.advance(1.0f / 60);
+  }
+  // A video the player asks for to earn something is never capped.
+  showVideo();
+  EXPECT_TRUE(ads.card().shown);
+  EXPECT_TRUE(ads.unpaidCapped());
+}
+
 TEST_F(Advertising, TheBannerKeepsItsPositionAndType) {
   EXPECT_FALSE(ads.banner().shown);
   ads.showBanner(BannerPosition::Top, BannerType::Smart);
