@@ -7,6 +7,9 @@
 #include "game/state/Scenes.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/ui/Text.h"
 #include "platform/core/Log.h"
 #include "platform/kit/FollowCamera.h"
 #include "platform/kit/Minimap.h"
@@ -46,13 +49,20 @@ SHIFT_REGISTER(GameControllerMain) {
   r.field<&GameControllerMain::Playerss>("Playerss");
   r.field<&GameControllerMain::ishornpress>("ishornpress");
   r.field<&GameControllerMain::sdd>("sdd");
+  r.field<&GameControllerMain::lossReasonTexts>("lossReasonTexts");
+  r.field<&GameControllerMain::controlMarks>("controlMarks");
+  r.field<&GameControllerMain::lossReason>("lossReason", Access::ReadOnly);
   r.method<&GameControllerMain::onsettingbtn>("onsettingbtn");
   r.method<&GameControllerMain::controlls>("controlls");
+  r.method<&GameControllerMain::CloseSettings>("CloseSettings");
   r.method<&GameControllerMain::hornbtn>("hornbtn");
   r.method<&GameControllerMain::Wait2>("Wait2");
   r.method<&GameControllerMain::Wait>("Wait");
   r.method<&GameControllerMain::LevelComplete>("LevelComplete");
   r.method<&GameControllerMain::LevelLose>("LevelLose");
+  r.method<&GameControllerMain::LevelLoseBecause>("LevelLoseBecause");
+  r.method<&GameControllerMain::LoseBecause>("LoseBecause");
+  r.method<&GameControllerMain::LoseAtHazard>("LoseAtHazard");
   r.method<&GameControllerMain::onpaused>("onpaused");
   r.method<&GameControllerMain::Resume>("Resume");
   r.method<&GameControllerMain::Menu>("Menu");
@@ -103,17 +113,59 @@ void GameControllerMain::Start() {
 }
 
 void GameControllerMain::Update() {
+  if (platform::Input::getKeyDown(platform::KeyCode::Escape)) escape();
   const int c = store().getInt(keys::Control);
   if (c < 0 || c > 2) return;  // an unknown mode leaves both controls as they are
+  for (int i = 0; i < controlMarks.count(); ++i) controlMarks.at(i)->setActive(i == c);
   controllss.at(0)->setActive(c == 0);
   controllss.at(1)->setActive(c == 1);
 }
 
-void GameControllerMain::onsettingbtn() { settingpanel->setActive(true); }
+void GameControllerMain::escape() {
+  // The topmost panel goes first; with none open during play, Esc pauses.
+  if (ExitGUI.getOrNull() && ExitGUI->activeInHierarchy()) {
+    ExitGUI->setActive(false);
+    return;
+  }
+  if (settingpanel.getOrNull() && settingpanel->activeInHierarchy()) {
+    CloseSettings();
+    return;
+  }
+  if (PauseGUI.getOrNull() && PauseGUI->activeInHierarchy()) {
+    Resume();
+    return;
+  }
+  if (Time::timeScale() > 0) onpaused();
+}
+
+void GameControllerMain::stopPlay(bool& stoppedByMe) {
+  // Only a running game is stopped (and later started again) by a panel.
+  if (Time::timeScale() <= 0) return;
+  stoppedByMe = true;
+  Time::setTimeScale(0);
+  AudioListener::pause = true;
+}
+
+void GameControllerMain::goOnPlaying(bool& stoppedByMe) {
+  if (!stoppedByMe) return;
+  stoppedByMe = false;
+  Time::setTimeScale(1);
+  AudioListener::pause = false;
+}
+
+void GameControllerMain::onsettingbtn() {
+  settingpanel->setActive(true);
+  stopPlay(settingsStopped_);
+}
 
 void GameControllerMain::controlls(int i) {
   if (i >= 0 && i <= 2) store().setInt(keys::Control, i);
+  CloseSettings();
+}
+
+void GameControllerMain::CloseSettings() {
   settingpanel->setActive(false);
+  goOnPlaying(settingsStopped_);
 }
 
 void GameControllerMain::hornbtn() {
@@ -144,17 +196,38 @@ void GameControllerMain::LevelComplete() {
 
 void GameControllerMain::LevelLose() {
   Time::setTimeScale(0);
+  // A loss ends any pause: the loss dialog is what stands now.
+  pauseStopped_ = settingsStopped_ = false;
   playResult(*BGMusic, levelFailCLip);
   AudioListener::pause = true;  // also holds the clip just started
   watchvideodialog->setActive(true);
+  const std::string& reason = lossReason.empty() ? std::string(kDefaultLossReason) : lossReason;
+  for (int i = 0; i < lossReasonTexts.count(); ++i) lossReasonTexts.at(i)->text = reason;
 }
 
-void GameControllerMain::onpaused() { PauseGUI->setActive(true); }
+void GameControllerMain::LevelLoseBecause(std::string reason) {
+  lossReason = std::move(reason);
+  LevelLose();
+}
+
+void GameControllerMain::LoseBecause(std::string reason) {
+  lossReason = std::move(reason);
+  Wait();
+}
+
+void GameControllerMain::LoseAtHazard(std::string reason) {
+  lostInHazard_ = true;
+  LoseBecause(std::move(reason));
+}
+
+void GameControllerMain::onpaused() {
+  PauseGUI->setActive(true);
+  stopPlay(pauseStopped_);
+}
 
 void GameControllerMain::Resume() {
-  Time::setTimeScale(1);
-  AudioListener::pause = false;
   PauseGUI->setActive(false);
+  goOnPlaying(pauseStopped_);
 }
 
 void GameControllerMain::Menu() {
@@ -189,7 +262,30 @@ void GameControllerMain::rewardedforvideoo() {
   else if (CarPower::ispower)
     sdd->setValue(kContinuePower);
   watchvideodialog->setActive(false);
+  // Endings still pending from the run that was lost would end the new one at once.
+  CancelInvoke(names::LevelLose);
+  if (lostInHazard_) backToStart();
+  lostInHazard_ = false;
+  lossReason.clear();
   Time::setTimeScale(1);
+}
+
+void GameControllerMain::backToStart() {
+  const int s = store().getInt(keys::SelectedPlayer);
+  const platform::Transform& start = positions.at(LevelSelectionManager::levelnumber - 1)->transform();
+  platform::Transform& root = Playerss.at(s)->transform();
+  root.setPosition(start.position());  // first: moving the root carries its children along
+  // The form in play stands somewhere under the root; it goes back to the start, at rest.
+  for (int i = 0; i < root.childCount(); ++i) {
+    SceneObject& form = root.getChild(i).object();
+    if (!form.activeSelf()) continue;
+    form.transform().setPosition(start.position());
+    form.transform().setRotation(start.rotation());
+    if (platform::Rigidbody* body = form.getComponent<platform::Rigidbody>()) {
+      body->setVelocity(platform::Vec3(0));
+      body->setAngularVelocity(platform::Vec3(0));
+    }
+  }
 }
 
 void GameControllerMain::notwatchvideo() {

@@ -6,6 +6,14 @@
 // loss dialog) and owns both endings of a level: LevelComplete (win: +200 cash, the next level
 // unlocked) and LevelLose (loss: a rewarded video continues the level).
 //
+// The pause panel and the steering panel stop game time and hold the sound while they are open
+// (a panel that let the clock run on would lose players their level); closing them sets both
+// going again, but only when it was the panel that stopped them, so a panel opened over a won or
+// lost level leaves that level stopped. Esc opens the pause panel during play and closes whatever
+// panel is open. A loss names its reason (LevelLoseBecause, LoseBecause, LoseAtHazard) on every
+// label in lossReasonTexts; a continue after a loss in a hazard puts the player back on the
+// level's start point, out of the hazard.
+//
 // Every operation stops at the step that meets a missing reference or an index outside a list
 // (the frame loop logs it); the steps before it stay done.
 #include <string>
@@ -18,6 +26,7 @@ namespace shift::platform {
 class AudioSource;
 class Minimap;
 class Slider;
+class Text;
 }  // namespace shift::platform
 
 namespace shift::game {
@@ -52,22 +61,40 @@ class GameControllerMain : public platform::Behaviour {
   platform::List<platform::Ref<platform::SceneObject>> Playerss;
   bool ishornpress = false;             // the siren is on
   platform::Ref<platform::Slider> sdd;  // the vehicle's power slider
+  // Where the reason of a loss is written (the loss dialog and the lost panel); may be empty.
+  platform::List<platform::Ref<platform::Text>> lossReasonTexts;
+  // One mark per steering mode (0 wheel, 1 buttons, 2 tilt), shown on the chosen one; may be empty.
+  platform::List<platform::Ref<platform::SceneObject>> controlMarks;
+  std::string lossReason;  // why the level was last lost; empty once play goes on (read-only)
+
+  static constexpr const char* kDefaultLossReason = "The level is lost";
 
   // Level set-up: keeps the chosen character, places it, retargets camera and minimap, starts time.
   void Start() override;
-  // Shows the steering control of the stored "Control" mode.
+  // Shows the steering control of the stored "Control" mode and its mark; Esc (see above).
   void Update() override;
 
+  // Opens the steering panel; game time and sound stand still while it is open.
   void onsettingbtn();
-  // Stores "Control" = i for i in 0..2 (anything else stores nothing), then hides the panel.
+  // Stores "Control" = i for i in 0..2 (anything else stores nothing), then closes the panel.
   void controlls(int i);
+  // The steering panel's close button: closes it, storing nothing.
+  void CloseSettings();
   void hornbtn();
   // "LevelComplete" / "LevelLose" after 2 s of game time; every call schedules one more.
   void Wait2();
   void Wait();
   void LevelComplete();
   void LevelLose();
+  // LevelLose, saying why.
+  void LevelLoseBecause(std::string reason);
+  // Wait, saying why.
+  void LoseBecause(std::string reason);
+  // Wait, saying why; a continue then puts the player back on the level's start point.
+  void LoseAtHazard(std::string reason);
+  // Shows the pause panel and stops game time and sound.
   void onpaused();
+  // Hides the pause panel; sets time and sound going again if the pause had stopped them.
   void Resume();
   void Menu();
   void Yes();
@@ -80,6 +107,15 @@ class GameControllerMain : public platform::Behaviour {
   void CompleteMethod(bool completed, std::string advertiser);
   void Restart();
   void Next();
+
+ private:
+  void stopPlay(bool& stoppedByMe);
+  void goOnPlaying(bool& stoppedByMe);
+  void escape();
+  void backToStart();
+  bool pauseStopped_ = false;     // the pause panel stopped a running game
+  bool settingsStopped_ = false;  // the steering panel did
+  bool lostInHazard_ = false;     // the pending or shown loss happened inside a hazard
 };
 
 }  // namespace shift::game

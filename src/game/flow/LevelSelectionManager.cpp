@@ -5,6 +5,7 @@
 #include "game/state/SavedKeys.h"
 #include "game/state/Scenes.h"
 #include "game/state/Tags.h"
+#include "platform/input/Input.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Errors.h"
@@ -36,6 +37,7 @@ void LevelSelectionManager::Start() {
 }
 
 void LevelSelectionManager::Update() {
+  if (platform::Input::getKeyDown(platform::KeyCode::Escape)) Back();  // the back key
   platform::Log::info("lock is{}", keys::locks(platform::Engine::current().store()));
 }
 

@@ -3,6 +3,7 @@
 #include "game/state/CalledNames.h"
 #include "game/state/Scenes.h"
 #include "game/state/Tags.h"
+#include "platform/input/Input.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/reflect/Reflect.h"
@@ -41,6 +42,17 @@ void MainMenuManager::Start() {
   ButtonClickSound = object().scene().findWithTag(tags::ButtonClick);
   platform::AudioListener::pause = false;
   platform::Time::setTimeScale(1);
+}
+
+void MainMenuManager::Update() {
+  // Esc is the back key: it closes the panel on top; on the bare menu it asks whether to quit.
+  if (!platform::Input::getKeyDown(platform::KeyCode::Escape)) return;
+  if (HowToGUI->activeSelf())
+    HowToBack();
+  else if (exitdialog->activeSelf())
+    exitno();
+  else
+    gameexit();
 }
 
 void MainMenuManager::PlayGame() {

@@ -27,6 +27,8 @@ class MainMenuManager : public platform::Behaviour {
   // Advertising start, banner, the click object, time and audio on.
   void Start() override;
   // Click; loads the player selection (index 1).
+  // Esc: closes the how-to or the exit dialog, else opens the exit dialog.
+  void Update() override;
   void PlayGame();
   // Shows HowToGUI and calls Delay 4 s of game time later.
   void HowTo();

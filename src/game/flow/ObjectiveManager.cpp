@@ -2,6 +2,7 @@
 
 #include "game/flow/LevelSelectionManager.h"
 #include "game/state/Scenes.h"
+#include "platform/input/Input.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/Engine.h"
@@ -23,6 +24,10 @@ SHIFT_REGISTER(ObjectiveManager) {
 void ObjectiveManager::Start() {
   const std::string& objective = objectives.at(LevelSelectionManager::levelnumber - 1);
   objectivetxt->text = objective;
+}
+
+void ObjectiveManager::Update() {
+  if (platform::Input::getKeyDown(platform::KeyCode::Escape)) Backbtn();  // the back key
 }
 
 void ObjectiveManager::okbutton() {

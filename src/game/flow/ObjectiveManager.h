@@ -31,6 +31,8 @@ class ObjectiveManager : public platform::Behaviour {
   // Shows objectives[levelnumber - 1] in objectivetxt.
   void Start() override;
   // Rewarded video (result ignored), button sound, loads the loading screen at once.
+  // Esc goes back to the level selection, as the back button does.
+  void Update() override;
   void okbutton();
   // Interstitial, button sound, loads the level selection.
   void Backbtn();

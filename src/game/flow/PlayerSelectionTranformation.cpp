@@ -5,6 +5,7 @@
 #include "game/state/SavedKeys.h"
 #include "game/state/Scenes.h"
 #include "game/state/Tags.h"
+#include "platform/input/Input.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/reflect/Reflect.h"
@@ -85,6 +86,14 @@ void PlayerSelectionTranformation::Start() {
 }
 
 void PlayerSelectionTranformation::Update() {
+  // Esc is the back key: it closes an open dialog first, else goes back to the main menu.
+  if (platform::Input::getKeyDown(platform::KeyCode::Escape)) {
+    if (PurchaseGUI->activeSelf() || InsufficientCashGUI->activeSelf())
+      No();
+    else
+      BacktoMenu();
+    return;
+  }
   PlayerCash = keys::playerCash(store());
   PlayerCashText->text = "Cash : " + std::to_string(PlayerCash);
   Player2Active = store().getInt(keys::Player2Active);

@@ -67,7 +67,7 @@ void timerhandler::Update() {
   // changes, so the loss is raised once per run-out.
   if (before > 0 && time <= 0) {
     timerval = true;
-    gcmm->LevelLose();
+    gcmm->LevelLoseBecause(kTimeUpReason);
     platform::Log::write("Time Up");
     platform::Time::setTimeScale(0);
   }

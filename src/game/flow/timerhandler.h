@@ -25,6 +25,7 @@ class timerhandler : public platform::Behaviour {
   static inline bool timerval = false;
 
   static constexpr float kStartTime = 360;
+  static constexpr const char* kTimeUpReason = "Time is up";  // what the loss dialog says
 
   platform::Ref<platform::Text> timer;  // shows the remaining time
   // Remaining time in seconds of scaled game time; the controller raises it to 180 on a continue.

@@ -20,7 +20,7 @@ void CarPower::Start() { sd->setValue(kFullPower); }
 
 void CarPower::Update() {
   if (sd->value <= 0 && !isgameover) {
-    gm->LevelLose();
+    gm->LevelLoseBecause(kOutOfPowerReason);
     ispower = true;
     isgameover = true;
   }

@@ -30,6 +30,7 @@ class CarPower : public platform::Behaviour {
 
   static constexpr float kFullPower = 100;
   static constexpr float kCrashCost = 10;
+  static constexpr const char* kOutOfPowerReason = "Out of power";  // what the loss dialog says
 
   // Fills the bar.
   void Start() override;

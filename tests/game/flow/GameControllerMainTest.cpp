@@ -13,6 +13,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
+#include "platform/input/Input.h"
 #include "platform/kit/FollowCamera.h"
 #include "platform/kit/Minimap.h"
 #include "platform/scene/Scene.h"
@@ -20,6 +21,7 @@
 #include "platform/services/Advertising.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 #include "support/AllocationCounter.h"
 #include "support/TestEngine.h"
 
@@ -498,18 +500,141 @@ TEST_F(GameControllerMainTest, AnUnavailableVideoShowsNoCard) {
 
 // --- pause, menu, restart, next -----------------------------------------------------------------
 
-TEST_F(GameControllerMainTest, PauseOnlyShowsThePanelAndResumeRestartsTimeAndAudio) {
+TEST_F(GameControllerMainTest, ThePauseAndSteeringPanelsStopTimeAndSoundUntilClosed) {
+  struct Case {
+    const char* what;
+    void (GameControllerMain::*open)();
+    void (*close)(GameControllerMain&);
+  };
+  const Case cases[] = {
+      {"pause, Resume", &GameControllerMain::onpaused, [](GameControllerMain& g) { g.Resume(); }},
+      {"steering, a mode chosen", &GameControllerMain::onsettingbtn, [](GameControllerMain& g) { g.controlls(1); }},
+      {"steering, closed", &GameControllerMain::onsettingbtn, [](GameControllerMain& g) { g.CloseSettings(); }},
+  };
   frames(1);
-  gcm->onpaused();
-  EXPECT_TRUE(gcm->PauseGUI->activeSelf());
-  EXPECT_EQ(Time::timeScale(), 1.0f) << "the pause panel does not stop time by itself";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    (gcm->*c.open)();
+    EXPECT_TRUE(gcm->PauseGUI->activeSelf() || gcm->settingpanel->activeSelf());
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    EXPECT_TRUE(AudioListener::pause);
+    const float before = Time::time();
+    frames(60);
+    EXPECT_EQ(Time::time(), before) << "game time stands still under the panel";
+    c.close(*gcm);
+    EXPECT_FALSE(gcm->PauseGUI->activeSelf());
+    EXPECT_FALSE(gcm->settingpanel->activeSelf());
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_FALSE(AudioListener::pause);
+  }
+}
 
-  Time::setTimeScale(0);
-  AudioListener::pause = true;
+TEST_F(GameControllerMainTest, APanelOpenedOverALostLevelLeavesItStopped) {
+  frames(1);
+  gcm->LevelLose();
+  gcm->onpaused();
   gcm->Resume();
+  EXPECT_EQ(Time::timeScale(), 0.0f) << "closing the pause must not start a lost level again";
+  EXPECT_TRUE(AudioListener::pause);
+  gcm->onsettingbtn();
+  gcm->CloseSettings();
+  EXPECT_EQ(Time::timeScale(), 0.0f);
+}
+
+TEST_F(GameControllerMainTest, EscapePausesPlayAndClosesTheTopPanel) {
+  const auto escape = [this] {
+    InputFeed::key(KeyCode::Escape, true);
+    frames(1);
+    InputFeed::key(KeyCode::Escape, false);
+    frames(1);
+  };
+  frames(1);
+  escape();
+  EXPECT_TRUE(gcm->PauseGUI->activeSelf());
+  EXPECT_EQ(Time::timeScale(), 0.0f);
+  escape();
   EXPECT_FALSE(gcm->PauseGUI->activeSelf());
   EXPECT_EQ(Time::timeScale(), 1.0f);
-  EXPECT_FALSE(AudioListener::pause);
+  gcm->onsettingbtn();
+  escape();
+  EXPECT_FALSE(gcm->settingpanel->activeSelf());
+  EXPECT_FALSE(gcm->PauseGUI->activeSelf()) << "one press closes one panel";
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+  gcm->LevelLose();
+  escape();
+  EXPECT_FALSE(gcm->PauseGUI->activeSelf()) << "a lost level is not paused";
+  Input::reset();
+}
+
+TEST_F(GameControllerMainTest, TheStoredSteeringModeCarriesTheMark) {
+  std::vector<SceneObject*> marks;
+  for (int i = 0; i < 3; ++i) {
+    marks.push_back(&make("Mark" + std::to_string(i), false));
+    gcm->controlMarks.push_back(marks.back());
+  }
+  for (int mode : {2, 0, 1}) {
+    SCOPED_TRACE(mode);
+    store().setInt(game::keys::Control, mode);
+    frames(1);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(marks[static_cast<size_t>(i)]->activeSelf(), i == mode);
+  }
+}
+
+TEST_F(GameControllerMainTest, ALossSaysWhyOnEveryReasonLabel) {
+  struct Case {
+    const char* what;
+    void (*lose)(GameControllerMain&);
+    float wait;  // seconds of game time the loss takes to come
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"timer", [](GameControllerMain& g) { g.LevelLoseBecause("Time is up"); }, 0, "Time is up"},
+      {"hazard", [](GameControllerMain& g) { g.LoseAtHazard("You drove into the fire"); }, 2.1f,
+       "You drove into the fire"},
+      {"knock-out", [](GameControllerMain& g) { g.LoseBecause("Knocked out"); }, 2.1f, "Knocked out"},
+      {"no reason given", [](GameControllerMain& g) { g.LevelLose(); }, 0, GameControllerMain::kDefaultLossReason},
+  };
+  Text& dialogReason = make("DialogReason").addComponent<Text>();
+  Text& panelReason = make("PanelReason").addComponent<Text>();
+  gcm->lossReasonTexts = {&dialogReason, &panelReason};
+  AdvertisingService::instance().setPolicy(AdPolicy::Unavailable);
+  frames(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.lose(*gcm);
+    frames(static_cast<int>(c.wait * 60) + 1);
+    ASSERT_TRUE(gcm->watchvideodialog->activeSelf());
+    EXPECT_EQ(dialogReason.text, c.reason);
+    EXPECT_EQ(panelReason.text, c.reason);
+    // The continue a video would give: the next loss starts with no reason of its own.
+    gcm->rewardedforvideoo();
+    EXPECT_EQ(gcm->lossReason, "");
+  }
+}
+
+TEST_F(GameControllerMainTest, AContinueAfterAHazardLossPutsThePlayerBackOnTheStartPoint) {
+  game::LevelSelectionManager::levelnumber = 3;
+  frames(1);
+  SceneObject& body = players[0]->transform().getChild(0).object();
+  body.transform().setPosition(Vec3(70, 0, 70));  // in the fire
+  gcm->LoseAtHazard("You drove into the fire");
+  gcm->LoseAtHazard("You drove into the fire");  // the hazard went off twice
+  frames(130);
+  ASSERT_TRUE(gcm->watchvideodialog->activeSelf());
+  gcm->watchaddsbtn();
+  framesWhileDialogShown();
+  ASSERT_FALSE(gcm->watchvideodialog->activeSelf());
+  EXPECT_NEAR(glm::distance(body.transform().position(), Vec3(30, 0.5f, -3)), 0, 1e-3f);
+  frames(180);
+  EXPECT_FALSE(gcm->watchvideodialog->activeSelf()) << "the second pending ending was dropped by the continue";
+
+  // A loss anywhere else continues where the player stands.
+  body.transform().setPosition(Vec3(5, 0, 5));
+  gcm->LoseBecause("Knocked out");
+  frames(130);
+  gcm->watchaddsbtn();
+  framesWhileDialogShown();
+  EXPECT_NEAR(glm::distance(body.transform().position(), Vec3(5, 0, 5)), 0, 1e-3f);
 }
 
 TEST_F(GameControllerMainTest, MenuAsksForAVideoAndShowsTheExitDialogAtOnce) {
