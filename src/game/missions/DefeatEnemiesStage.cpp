@@ -28,6 +28,8 @@ SHIFT_REGISTER(DefeatEnemiesStage) {
   r.field<&DefeatEnemiesStage::onNextStageReached>("onNextStageReached");
   r.field<&DefeatEnemiesStage::status>("status");
   r.field<&DefeatEnemiesStage::statusFormat>("statusFormat");
+  r.field<&DefeatEnemiesStage::reinforcements>("reinforcements");
+  r.field<&DefeatEnemiesStage::sent>("sent", Access::ReadOnly);
   r.field<&DefeatEnemiesStage::down>("down", Access::ReadOnly);
   r.field<&DefeatEnemiesStage::alive>("alive", Access::ReadOnly);
   r.field<&DefeatEnemiesStage::done>("done", Access::ReadOnly);
@@ -50,7 +52,10 @@ void DefeatEnemiesStage::watch(EnemyAI& ai) {
   for (const Watched& w : watched_)
     if (w.ai.getOrNull() == &ai) return;
   watched_.push_back({&ai, -1, false});
+  if (static_cast<int>(watched_.size()) > enemies.count()) ++sent;
 }
+
+int DefeatEnemiesStage::total() const { return reinforcements < 0 ? -1 : enemies.count() + reinforcements; }
 
 void DefeatEnemiesStage::pickUpNewcomers() {
   // Only a rise of the tag count beyond what is watched and shown can mean a newcomer, so the
@@ -65,6 +70,8 @@ void DefeatEnemiesStage::pickUpNewcomers() {
 
 void DefeatEnemiesStage::Update() {
   pickUpNewcomers();
+  // The goal may be set after the start (a script, a later stage); the status follows it.
+  if (total() != shownTotal_) showStatus();
   const float now = platform::Time::time();
   alive = 0;
   for (Watched& w : watched_) {
@@ -86,6 +93,14 @@ void DefeatEnemiesStage::Update() {
     }
   }
 
+  if (reinforcements >= 0) {
+    // A finite goal: the spawner sends exactly the stated number, and the stage is won when that
+    // many robots besides the placed ones are down.
+    if (sent >= reinforcements)
+      if (EnemySpawner* s = spawner.getOrNull()) s->Enabled = false;
+    if (down >= total() && alive == 0 && !done) complete();
+    return;
+  }
   int placedLeft = 0;
   for (int i = 0; i < enemies.count(); ++i)
     if (EnemyAI* ai = enemies.at(i).getOrNull(); ai && !ai->IsDead) ++placedLeft;
@@ -123,9 +138,10 @@ void DefeatEnemiesStage::NextStageReached() {
 }
 
 void DefeatEnemiesStage::showStatus() {
+  shownTotal_ = total();
   platform::Text* t = status.getOrNull();
   if (!t) return;
-  t->text = fmt::format(fmt::runtime(statusFormat), down);
+  t->text = fmt::format(fmt::runtime(statusFormat), down, shownTotal_);
 }
 
 }  // namespace shift::game

@@ -7,7 +7,9 @@
 //     when the player does;
 //   - takes a downed robot away `clearDelay` seconds later (deactivates it), which is also what
 //     frees its place under the spawner's cap of live enemies;
-//   - switches the spawner off once every placed robot is down, so the reinforcements stop;
+//   - switches the spawner off once every placed robot is down, so the reinforcements stop; with
+//     `reinforcements` set (0 or more) the goal is finite instead: the spawner is switched off as
+//     soon as that many robots were sent, and the count reads "n / N" with N = placed + sent;
 //   - when every placed robot and every robot sent is down, completes: it hides `conceal`, shows
 //     `reveal` (the next stage: the checkpoint's marker and its hint), calls `onComplete` (for
 //     whatever else the next stage needs) and sets `done`. Once.
@@ -49,11 +51,16 @@ class DefeatEnemiesStage : public platform::Behaviour {
   platform::List<platform::MethodBinding> onComplete;       // called on completion, in order
   platform::List<platform::MethodBinding> onNextStageReached;  // called when the goal is reached after completion
   platform::Ref<platform::Text> status;                     // shows the count of robots down
-  std::string statusFormat = "ROBOTS DOWN  {}";             // "{}" stands for the count
+  std::string statusFormat = "ROBOTS DOWN  {}";             // "{0}" the count, "{1}" the total
+  int reinforcements = -1;                                  // robots the spawner sends in all; < 0: open-ended
   int down = 0;                                             // robots put down so far (read-only)
   int alive = 0;                                            // robots standing this frame (read-only)
   bool done = false;                                        // the stage is won (read-only)
   bool reached = false;                                     // the next stage's goal was reached (read-only)
+  int sent = 0;                                             // robots the spawner sent so far (read-only)
+
+  // Robots to put down in all: placed + reinforcements; -1 while the goal is open-ended.
+  int total() const;
 
   // Starts watching the placed robots.
   void Start() override;
@@ -74,6 +81,7 @@ class DefeatEnemiesStage : public platform::Behaviour {
   void complete();
   void showStatus();
   std::vector<Watched> watched_;
+  int shownTotal_ = -1;  // the total the status shows
 };
 
 }  // namespace shift::game

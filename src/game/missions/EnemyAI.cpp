@@ -5,7 +5,10 @@
 #include "game/state/CalledNames.h"
 #include "game/state/SavedKeys.h"
 #include "game/state/Tags.h"
+#include "game/player/PlayerController.h"
 #include "platform/anim/Animator.h"
+#include "platform/kit/CharacterBase.h"
+#include "platform/kit/Damage.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collision.h"
 #include "platform/reflect/Reflect.h"
@@ -30,7 +33,12 @@ SHIFT_REGISTER(EnemyAI) {
   r.field<&EnemyAI::DeadSTate>("DeadSTate", Access::ReadOnly);
   r.field<&EnemyAI::IsDead>("IsDead", Access::ReadOnly);
   r.field<&EnemyAI::myController>("myController", Access::ReadOnly);
+  r.field<&EnemyAI::blowDamage>("blowDamage");
+  r.field<&EnemyAI::blowReach>("blowReach");
+  r.field<&EnemyAI::blowInterval>("blowInterval");
+  r.field<&EnemyAI::blowsLanded>("blowsLanded", Access::ReadOnly);
   r.method<&EnemyAI::DisableGetHit>("DisableGetHit");
+  r.method<&EnemyAI::TakePunch>("TakePunch");
 }
 
 void EnemyAI::Start() {
@@ -64,6 +72,41 @@ void EnemyAI::Update() {
     transform().setRotation(platform::math::slerp(transform().rotation(), toward, dt * RotationDamping));
     MyAnimator->SetBool("Punch", false);
   }
+  fightBack();
+}
+
+void EnemyAI::fightBack() {
+  if (blowDamage <= 0) return;
+  const float now = platform::Time::time();
+  if (Distance > blowReach) {
+    nextBlowAt_ = -1;
+    return;
+  }
+  if (nextBlowAt_ < 0) {
+    // A wind-up, so a player who walks in swinging can strike first.
+    nextBlowAt_ = now + blowInterval * kWindUp;
+    return;
+  }
+  if (now < nextBlowAt_) return;
+  nextBlowAt_ = now + blowInterval;
+  platform::SceneObject* fighter = object().scene().findWithTag(tags::Player);
+  if (!fighter) return;
+  platform::CharacterBase* health = fighter->getComponent<platform::CharacterBase>();
+  if (!health || health->isDead) return;
+  platform::Damage blow;
+  blow.value = blowDamage;
+  blow.sender = &object();
+  blow.hitPosition = transform().position() + platform::Vec3(0, 1.4f, 0);
+  blow.attackName = "EnemyRobotPunch";
+  health->TakeDamage(blow);
+  ++blowsLanded;
+  if (PlayerController* player = fighter->getComponent<PlayerController>()) player->Flinch();
+}
+
+void EnemyAI::TakePunch() {
+  if (IsDead) return;
+  MyAnimator->SetBool("GetHit", true);
+  Invoke(names::DisableGetHit, kHitWindow);
 }
 
 void EnemyAI::OnControllerColliderHit(const platform::ControllerColliderHit& hit) {

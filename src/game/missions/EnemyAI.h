@@ -6,6 +6,12 @@
 // "PlayerHit" is 1 it takes a hit; the DeadSTate-th counted hit kills it for good: a dead robot
 // neither moves, turns, falls nor reacts, and stays in its dead pose.
 //
+// A robot with blowDamage above 0 also fights back: once the player stands within blowReach it
+// lands a blow every blowInterval seconds (the first after a short wind-up), each costing the
+// player's fighting form (the active object tagged "Player") blowDamage points of its health and
+// making it flinch. TakePunch is a punch of the player's that struck this robot, whether or not
+// their controllers touch.
+//
 // The robot's object is tagged "Enemy" and carries a character controller and an animator with
 // the bools "Punch", "GetHit" and "Dead".
 #include "platform/core/Math.h"
@@ -27,6 +33,7 @@ class EnemyAI : public platform::Behaviour {
   static constexpr float kGroundPress = -0.5f; // fall speeds, units per second
   static constexpr float kFallSpeed = -12;
   static constexpr float kHitWindow = 0.1f;    // seconds from a registered hit to its count
+  static constexpr float kWindUp = 0.6f;       // share of blowInterval before the first blow
 
   platform::Ref<platform::SceneObject> Player;               // the chase target, the "PlayerCar" object
   float Distance = 0;                                        // to Player, this frame
@@ -39,6 +46,10 @@ class EnemyAI : public platform::Behaviour {
   int DeadSTate = 3;                                         // hits that kill
   bool IsDead = false;                                       // one way: once true the robot stops acting
   platform::Ref<platform::CharacterController> myController; // fetched before the first frame
+  int blowDamage = 0;                                        // health a blow costs the player; 0: no blows
+  float blowReach = 2.6f;                                    // units within which a blow lands
+  float blowInterval = 1.4f;                                 // seconds between two blows
+  int blowsLanded = 0;                                       // blows that struck the player (read-only)
 
   void Start() override;
   // Gravity, then the distance to the target, punch and chase.
@@ -48,6 +59,12 @@ class EnemyAI : public platform::Behaviour {
 
   // Delayed, 0.1 s after each registered hit: counts it, kills at DeadSTate, else ends the reaction.
   void DisableGetHit();
+  // A punch of the player's struck this robot: the hit reaction, counted 0.1 s later. Dead: nothing.
+  void TakePunch();
+
+ private:
+  void fightBack();
+  float nextBlowAt_ = -1;  // game time of the next blow; -1 while the player is out of reach
 };
 
 }  // namespace shift::game

@@ -2,6 +2,9 @@
 
 #include <array>
 
+#include <glm/geometric.hpp>
+
+#include "game/missions/EnemyAI.h"
 #include "game/state/CalledNames.h"
 #include "game/state/SavedKeys.h"
 #include "game/state/Tags.h"
@@ -12,8 +15,10 @@
 #include "platform/input/Input.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collision.h"
+#include "platform/core/Math.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Scene.h"
 #include "platform/store/Store.h"
 
 namespace shift::game {
@@ -27,9 +32,14 @@ SHIFT_REGISTER(PlayerController) {
   r.field<&PlayerController::Punchtype>("Punchtype", Access::ReadOnly);
   r.field<&PlayerController::Spark>("Spark");
   r.field<&PlayerController::MyCOntroller>("MyCOntroller", Access::ReadOnly);
+  r.field<&PlayerController::punchReach>("punchReach");
+  r.field<&PlayerController::punchCone>("punchCone");
+  r.field<&PlayerController::punchHitClip>("punchHitClip");
+  r.field<&PlayerController::blowsLanded>("blowsLanded", Access::ReadOnly);
   r.method<&PlayerController::StopPunch>("StopPunch");
   r.method<&PlayerController::StopJump>("StopJump");
   r.method<&PlayerController::DisableGetHit>("DisableGetHit");
+  r.method<&PlayerController::Flinch>("Flinch");
   r.method<&PlayerController::FalseCollsion>("FalseCollsion");
   r.method<&PlayerController::Expolsion>("Expolsion");
   r.method<&PlayerController::DisableSpark>("DisableSpark");
@@ -70,7 +80,40 @@ void PlayerController::Update() {
     Punchtype = platform::Random::range(0, kPunchTypes);
     myAnimator->SetBool(punchParameter(Punchtype), true);
     Invoke(names::StopPunch, kWindow);
+    if (EnemyAI* target = punchTarget()) {
+      target->TakePunch();
+      ++blowsLanded;
+      Spark->setActive(true);
+      Invoke(names::DisableSpark, kSparkSeconds);
+      if (!punchHitClip.empty())
+        if (platform::AudioSource* sound = getComponent<platform::AudioSource>()) sound->PlayOneShot(punchHitClip);
+    }
   }
+}
+
+EnemyAI* PlayerController::punchTarget() const {
+  const platform::Vec3 here = transform().position();
+  platform::Vec3 ahead = transform().forward();
+  ahead.y = 0;
+  if (glm::length(ahead) < 1e-4f) return nullptr;
+  ahead = glm::normalize(ahead);
+  const float minCos = std::cos(punchCone * platform::math::kDeg2Rad);
+  EnemyAI* best = nullptr;
+  float bestDistance = punchReach;
+  // The robots the spawner sent carry the tag too, so the tag finds every fighter in the level.
+  for (platform::SceneObject* o : object().scene().findObjectsWithTag(tags::Enemy)) {
+    EnemyAI* ai = o->getComponent<EnemyAI>();
+    if (!ai || ai->IsDead) continue;
+    platform::Vec3 to = o->transform().position() - here;
+    to.y = 0;
+    const float d = glm::length(to);
+    if (d > bestDistance) continue;
+    // A robot standing right on the fist counts whatever the angle.
+    if (d > 0.3f && glm::dot(to / d, ahead) < minCos) continue;
+    best = ai;
+    bestDistance = d;
+  }
+  return best;
 }
 
 void PlayerController::OnControllerColliderHit(const platform::ControllerColliderHit& hit) {
@@ -96,6 +139,13 @@ void PlayerController::StopPunch() {
 void PlayerController::StopJump() { myAnimator->SetBool("Jump", false); }
 
 void PlayerController::DisableGetHit() { myAnimator->SetBool("GetHit", false); }
+
+void PlayerController::Flinch() {
+  myAnimator->SetBool("GetHit", true);
+  Invoke(names::DisableGetHit, kWindow);
+  if (!punchHitClip.empty())
+    if (platform::AudioSource* sound = getComponent<platform::AudioSource>()) sound->PlayOneShot(punchHitClip);
+}
 
 void PlayerController::FalseCollsion() { IsColiide = false; }
 

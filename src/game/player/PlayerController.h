@@ -7,9 +7,15 @@
 // character controller runs into an "Enemy" it plays the hit reaction for 0.1 s, and into the
 // "City" a crash sound at most once a second.
 //
+// A punch also lands on the nearest standing enemy robot within punchReach in front of the robot
+// (inside punchCone degrees either side of its heading), touching or not: the struck robot flinches
+// and counts the blow, the spark in front of the fist shows for sparkSeconds and the hit sound
+// plays. A punch that finds nobody there is a miss: no spark, no sound.
+//
 // The robot's object is tagged "Player" and carries a character controller, an animator (bools
 // "Jump", "Punch1", "Punch2", "Punch3", "GetHit"; floats "Vspeed", "Hspeed") and an audio
 // source with the crash sound; its child 0 is the jump effect.
+#include <string>
 #include <string_view>
 
 #include "platform/scene/Object.h"
@@ -21,6 +27,8 @@ class CharacterController;
 
 namespace shift::game {
 
+class EnemyAI;
+
 class PlayerController : public platform::Behaviour {
   SHIFT_CLASS(PlayerController, platform::Behaviour)
 
@@ -28,6 +36,7 @@ class PlayerController : public platform::Behaviour {
   static constexpr float kWindow = 0.1f;         // seconds a jump, punch or hit reaction lasts
   static constexpr float kCrashInterval = 1.0f;  // seconds between two crash sounds
   static constexpr int kPunchTypes = 3;
+  static constexpr float kSparkSeconds = 0.25f;  // a landed blow's spark shows this long
 
   platform::Ref<platform::Animator> myAnimator;              // fetched before the first frame
   platform::Ref<platform::SceneObject> JumpExpolsion;        // child 0, hidden before the first frame
@@ -35,6 +44,13 @@ class PlayerController : public platform::Behaviour {
   int Punchtype = 0;                                         // the current punch, 0..2
   platform::Ref<platform::SceneObject> Spark;                // a spark effect, hidden before the first frame
   platform::Ref<platform::CharacterController> MyCOntroller; // fetched before the first frame
+  float punchReach = 2.4f;                                   // units from the robot to a robot it can strike
+  float punchCone = 60;                                      // degrees either side of the heading
+  std::string punchHitClip = "hit";                          // played when a blow lands; empty: silent
+  int blowsLanded = 0;                                       // punches that struck a robot (read-only)
+
+  // The nearest standing enemy robot a punch from here would strike, or nullptr.
+  EnemyAI* punchTarget() const;
 
   // The animator parameter of a punch type: "Punch1", "Punch2" or "Punch3"; any other type
   // is an index error.
@@ -52,6 +68,8 @@ class PlayerController : public platform::Behaviour {
   void StopJump();
   // Delayed, 0.1 s after an enemy contact: "GetHit" = false.
   void DisableGetHit();
+  // An enemy's blow struck the robot: the hit reaction for 0.1 s and the hit sound.
+  void Flinch();
   // Delayed, 1 s after the crash sound: it may play again.
   void FalseCollsion();
   // Animation event: shows the jump effect.

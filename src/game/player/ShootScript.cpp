@@ -44,6 +44,10 @@ SHIFT_REGISTER(ShootScript) {
   r.method<&ShootScript::CarToTransfromer>("CarToTransfromer");
   r.method<&ShootScript::DisbaleTransform>("DisbaleTransform");
   r.method<&ShootScript::Shoot>("Shoot");
+  r.field<&ShootScript::swapNotice>("swapNotice");
+  r.field<&ShootScript::swapNoticeSeconds>("swapNoticeSeconds");
+  r.field<&ShootScript::swapNoticeShown>("swapNoticeShown", Access::ReadOnly);
+  r.method<&ShootScript::HideSwapNotice>("HideSwapNotice");
 }
 
 namespace {
@@ -142,6 +146,18 @@ void ShootScript::toCar() {
   Joystick->setActive(true);
   child(*CarControls, kCarOnlyControlA).setActive(true);
   child(*CarControls, kCarOnlyControlB).setActive(true);
+  // Opponents that turn into cars behind the fade would surprise a player; the first time it
+  // happens the HUD says so.
+  if (EnemiesInScene.count() > 0 && !swapNoticeShown)
+    if (platform::SceneObject* notice = swapNotice.getOrNull()) {
+      swapNoticeShown = true;
+      notice->setActive(true);
+      Invoke("HideSwapNotice", swapNoticeSeconds);
+    }
+}
+
+void ShootScript::HideSwapNotice() {
+  if (platform::SceneObject* notice = swapNotice.getOrNull()) notice->setActive(false);
 }
 
 void ShootScript::toRobot() {

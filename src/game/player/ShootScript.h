@@ -9,7 +9,8 @@
 //
 // Requests are not checked against the current form or a pending switch: each press schedules
 // one more delayed call, and a call that finds no pending flag only lets the fade go. It also
-// fires the car form's gun (Shoot).
+// fires the car form's gun (Shoot). The first robot-to-car swap that takes opponents along shows
+// `swapNotice` (when set) for swapNoticeSeconds, so the player learns why the robots became cars.
 //
 // Scene layout it counts on (child indices count from 0 in scene order):
 //   Cars[i]              child 1 is the gun muzzle (replaces torpedoSpawns[0] before the first frame)
@@ -57,6 +58,9 @@ class ShootScript : public platform::Behaviour {
   platform::List<platform::Ref<platform::SceneObject>> CarsJoystick;        // car joystick per player number
   int ActivatedPlayer = 0;                                                  // the chosen player number
   platform::Ref<platform::SceneObject> Joystick;                            // CarsJoystick[ActivatedPlayer]
+  platform::Ref<platform::SceneObject> swapNotice;   // says the opponents turned too; may be empty
+  float swapNoticeSeconds = 4;                       // how long it stays up
+  bool swapNoticeShown = false;                      // it was shown once (read-only)
 
   // Picks the chosen player's forms, hides the other players', starts as the robot.
   void Start() override;
@@ -71,6 +75,8 @@ class ShootScript : public platform::Behaviour {
   void DisbaleTransform();
   // One projectile from every muzzle, at its position and orientation.
   void Shoot();
+  // Delayed: takes the opponents' notice off the HUD.
+  void HideSwapNotice();
 
  private:
   void request(bool& pending);

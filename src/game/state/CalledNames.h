@@ -14,6 +14,7 @@ inline constexpr std::string_view StopJump = "StopJump";                  // Pla
 inline constexpr std::string_view StopPunch = "StopPunch";                // PlayerController, 0.1 s
 inline constexpr std::string_view FalseCollsion = "FalseCollsion";        // PlayerController, 1 s
 inline constexpr std::string_view DisableGetHit = "DisableGetHit";        // PlayerController, EnemyAI, 0.1 s
+inline constexpr std::string_view DisableSpark = "DisableSpark";          // PlayerController, after a landed blow
 inline constexpr std::string_view Fire = "Fire";                          // carAi, 0.5 s
 inline constexpr std::string_view Delaay = "Delaay";                      // CarArtificalintell, 2 s
 inline constexpr std::string_view delay = "delay";                        // Parking 12 s, Parking1 10 s

@@ -126,6 +126,40 @@ INSTANTIATE_TEST_SUITE_P(
                       FightCase{"ReinforcementsDownFirstKeepTheSpawnerGoing", 1, 0, 2, false, true}),
     [](const auto& p) { return std::string(p.param.name); });
 
+TEST_F(DefeatEnemiesStageTest, AFiniteGoalCountsToItsTotalAndStopsTheSpawnerAtTheStatedReinforcements) {
+  struct Step {
+    const char* what;
+    int send;        // reinforcements arriving now
+    int downPlaced;  // placed robots down by now
+    int downSent;    // of the reinforcements, down by now
+    const char* status;
+    bool spawnerOn;
+    bool done;
+  };
+  const Step steps[] = {
+      {"at the start", 0, 0, 0, "ROBOTS DOWN 0 / 6", true, false},
+      {"the three placed down, nobody sent yet", 0, 3, 0, "ROBOTS DOWN 3 / 6", true, false},
+      {"two sent", 2, 3, 0, "ROBOTS DOWN 3 / 6", true, false},
+      {"the third sent: the spawner stops", 1, 3, 0, "ROBOTS DOWN 3 / 6", false, false},
+      {"two of them down", 0, 3, 2, "ROBOTS DOWN 5 / 6", false, false},
+      {"the last one down", 0, 3, 3, "ROBOTS DOWN 6 / 6", false, true},
+  };
+  stage->reinforcements = 3;
+  stage->statusFormat = "ROBOTS DOWN {} / {}";
+  std::vector<EnemyAI*> sent;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    for (int i = 0; i < step.send; ++i) sent.push_back(&reinforcement());
+    for (int i = 0; i < step.downPlaced; ++i) placed[i]->IsDead = true;
+    for (int i = 0; i < step.downSent; ++i) sent[static_cast<size_t>(i)]->IsDead = true;
+    frames(2);
+    EXPECT_EQ(stage->total(), 6);
+    EXPECT_EQ(status->text, step.status);
+    EXPECT_EQ(spawner->Enabled, step.spawnerOn);
+    EXPECT_EQ(stage->done, step.done);
+  }
+}
+
 TEST_F(DefeatEnemiesStageTest, ARobotDownLeavesTheOpponentListsWithItsCarFormAndBlocksNobody) {
   auto& body = placed[1]->object().addComponent<BoxCollider>();
   auto& standing = placed[0]->object().addComponent<BoxCollider>();

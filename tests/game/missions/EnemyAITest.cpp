@@ -8,6 +8,7 @@
 
 #include "game/state/SavedKeys.h"
 #include "platform/anim/Animator.h"
+#include "platform/kit/CharacterBase.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/physics/PhysicsFixture.h"
 #include "platform/store/Store.h"
@@ -238,6 +239,51 @@ TEST_F(EnemyAITest, HitsScheduledBeforeDeathStillCountAfterIt) {
   EXPECT_TRUE(param("Dead"));
   // The first two calls of the same frame ended the reaction before the third killed.
   EXPECT_FALSE(param("GetHit"));
+}
+
+TEST_F(EnemyAITest, APunchThatStruckItCountsLikeATouchAndNothingOnceDead) {
+  ai->TakePunch();
+  EXPECT_TRUE(param("GetHit"));
+  frames(4, kFrame);
+  EXPECT_EQ(ai->DeadCount, 1);
+  EXPECT_FALSE(param("GetHit"));
+  ai->TakePunch();
+  ai->TakePunch();
+  frames(4, kFrame);
+  EXPECT_TRUE(ai->IsDead);
+  ai->TakePunch();
+  frames(4, kFrame);
+  EXPECT_EQ(ai->DeadCount, 3);
+}
+
+TEST_F(EnemyAITest, WithBlowDamageItHitsThePlayerInReachAfterAWindUpAndThenEveryInterval) {
+  auto& health = playerRobot->addComponent<CharacterBase>();
+  health.maxHealth = health.currentHealth = 100;
+  ai->blowDamage = 10;
+  ai->blowReach = 2.5f;
+  ai->blowInterval = 1;
+  targetAhead(5);
+  frames(100, kFrame);
+  EXPECT_EQ(health.currentHealth, 100.0f) << "out of reach";
+  targetAhead(2);
+  frames(10, kFrame);  // 0.3 s: still winding up
+  EXPECT_EQ(health.currentHealth, 100.0f);
+  frames(15, kFrame);  // 0.75 s in
+  EXPECT_EQ(health.currentHealth, 90.0f);
+  frames(34, kFrame);  // 1.77 s in: the second blow came 1 s after the first
+  EXPECT_EQ(health.currentHealth, 80.0f);
+  EXPECT_EQ(ai->blowsLanded, 2);
+  ai->IsDead = true;
+  frames(100, kFrame);
+  EXPECT_EQ(health.currentHealth, 80.0f) << "a dead robot hits nobody";
+}
+
+TEST_F(EnemyAITest, WithoutBlowDamageItNeverHurtsThePlayer) {
+  auto& health = playerRobot->addComponent<CharacterBase>();
+  targetAhead(1);
+  frames(200, kFrame);
+  EXPECT_EQ(health.currentHealth, health.maxHealth);
+  EXPECT_EQ(ai->blowsLanded, 0);
 }
 
 TEST_F(EnemyAITest, WithoutThePlayersCarItOnlyFallsAndTheMissingTargetIsLogged) {

@@ -9,6 +9,7 @@
 #include <set>
 #include <vector>
 
+#include "game/missions/EnemyAI.h"
 #include "game/state/SavedKeys.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
@@ -307,6 +308,69 @@ TEST_F(PlayerControllerTest, EveryEnemyContactGetsItsOwnDisableGetHit) {
     }
     frames(10, kFrame);
   }
+}
+
+// A punch lands on what stands in front of the fist within reach, without a touch; the nearest
+// of several is struck; behind, beside or beyond reach, or already down, nothing is.
+TEST_F(PlayerControllerTest, APunchLandsOnTheNearestStandingRobotInFrontWithinReach) {
+  AnimatorController enemyAnim;
+  enemyAnim.name = "Enemy";
+  for (const char* b : {"Punch", "GetHit", "Dead"}) enemyAnim.parameters.push_back({b});
+  enemyAnim.states.push_back({"Idle"});
+  SceneObject& far = scene().createObject("PlayerCar");
+  far.setTag("PlayerCar");
+  far.transform().setPosition({0, 0, 500});
+  const auto enemyAt = [&](const std::string& name, Vec3 at) -> game::EnemyAI& {
+    SceneObject& o = scene().createObject(name);
+    o.setActive(false);
+    o.setTag("Enemy");
+    o.transform().setPosition(at);
+    o.addComponent<CharacterController>();
+    o.addComponent<Animator>().setController(&enemyAnim);
+    auto& ai = o.addComponent<game::EnemyAI>();
+    ai.Speed = 0;
+    o.setActive(true);
+    return ai;
+  };
+  struct Case {
+    const char* what;
+    Vec3 at;
+    bool lands;
+  };
+  const Case cases[] = {
+      {"right in front", {0, 0, 1.2f}, true},
+      {"ahead, a step away", {0, 0, 2.2f}, true},
+      {"ahead, out of reach", {0, 0, 3.0f}, false},
+      {"ahead and to the side, inside the cone", {1.0f, 0, 1.5f}, true},
+      {"beside", {1.5f, 0, 0}, false},
+      {"behind", {0, 0, -1.2f}, false},
+  };
+  robot->transform().setPosition({0, 0, 0});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    game::EnemyAI& target = enemyAt(c.what, c.at);
+    frames(1, kFrame);
+    const int before = fighter->blowsLanded;
+    spark->setActive(false);
+    punch();
+    EXPECT_EQ(fighter->blowsLanded - before, c.lands ? 1 : 0);
+    EXPECT_EQ(spark->activeSelf(), c.lands) << "the spark shows exactly when a blow lands";
+    EXPECT_EQ(crash->oneShotCount() > 0, c.lands) << "and so does the hit sound";
+    frames(10, kFrame);
+    EXPECT_EQ(target.DeadCount, c.lands ? 1 : 0);
+    EXPECT_FALSE(spark->activeSelf()) << "the spark goes after a moment";
+    target.object().setActive(false);
+  }
+
+  game::EnemyAI& nearer = enemyAt("Nearer", {0, 0, 1.2f});
+  game::EnemyAI& further = enemyAt("Further", {0, 0, 2.0f});
+  game::EnemyAI& down = enemyAt("Down", {0, 0, 0.8f});
+  down.IsDead = true;
+  frames(1, kFrame);
+  punch();
+  frames(5, kFrame);
+  EXPECT_EQ(nearer.DeadCount, 1);
+  EXPECT_EQ(further.DeadCount, 0) << "one blow strikes one robot";
 }
 
 TEST_F(PlayerControllerTest, AnimationEventsShowTheJumpEffectAndHideTheSpark) {

@@ -229,6 +229,29 @@ TEST_F(ShootScriptTest, WithoutOpponentsOnlyThePlayerSwaps) {
   expectForm(false);
 }
 
+TEST_F(ShootScriptTest, TheFirstSwapThatTakesOpponentsAlongSaysSoOnTheHudForAMoment) {
+  build();
+  SceneObject& notice = make("SwapNotice", false);
+  shoot->swapNotice = &notice;
+  shoot->swapNoticeSeconds = 3;
+  switchForm(&ShootScript::TransformerToCar);
+  EXPECT_TRUE(notice.activeSelf());
+  frames(12, kQuarter);
+  EXPECT_FALSE(notice.activeSelf()) << "it goes after its seconds";
+  switchForm(&ShootScript::CarToTransfromer);
+  switchForm(&ShootScript::TransformerToCar);
+  EXPECT_FALSE(notice.activeSelf()) << "only the first time";
+}
+
+TEST_F(ShootScriptTest, ASwapWithoutOpponentsSaysNothing) {
+  build(std::nullopt, 0);
+  SceneObject& notice = make("SwapNotice", false);
+  shoot->swapNotice = &notice;
+  switchForm(&ShootScript::TransformerToCar);
+  EXPECT_FALSE(notice.activeSelf());
+  EXPECT_FALSE(shoot->swapNoticeShown);
+}
+
 TEST_F(ShootScriptTest, PressingTwiceWithinASecondSwapsOnceAndTheSecondCallOnlyClearsTheFade) {
   build();
   shoot->TransformerToCar();
