@@ -271,7 +271,7 @@ void GameControllerMain::rewardedforvideoo() {
 }
 
 void GameControllerMain::backToStart() {
-  const int s = store().getInt(keys::SelectedPlayer);
+  const int s = keys::selectedPlayer(store());
   const platform::Transform& start = positions.at(LevelSelectionManager::levelnumber - 1)->transform();
   platform::Transform& root = Playerss.at(s)->transform();
   root.setPosition(start.position());  // first: moving the root carries its children along
