@@ -136,6 +136,7 @@ class Level:
         self.car_children = []       # functions k -> an object added under character k's car form
         self.robot_children = []     # functions k -> an object added under character k's robot form
         self.robot_components = []   # components added to every player robot form
+        self.engines = []            # cars with a CarScript whose engine pitch the shared race pedal drives
 
     def ids(self):
         """The level's own id range: objects built inside it are numbered there."""

@@ -8,7 +8,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from common import (BRA, CAMERA_WALLS, CAR_CAMERA, CAR_FORMS, CC, CHARACTERS, FULL, GAME_CONTROLLER,  # noqa: E402
                     HUD, LEVELS, MINIMAP, MISSIONS, PLAYER_HUD, PLAYER_ROOTS, POWER_SLIDER, ROBOT_CAMERA,
-                    ROBOT_FORMS, ROOT, SHOOT, TL, Level, button, label, panel)
+                    ROBOT_FORMS, ROOT, SHOOT, TL, Level, button, label, mesh, panel)
 from scene_builders import bind, img, key, obj, ref, rt, txt, write  # noqa: E402
 
 
@@ -61,11 +61,27 @@ objects.append(obj("Minimap", [{"type": "Minimap", "fields": {
                  round(MM / 720, 4)],
     "panelColor": "#0B122080", "targetIcon": "arrow"}}], key=MINIMAP))
 
-# Character roots Player1..4. Each root holds its two forms: child 0 the car (its child 0 the
-# siren light the siren button lights, child 1 the gun muzzle), child 1 the fighting robot (its
-# child 0 the jump effect).
+# Character roots Player1..4. Each root holds its two forms: child 0 the car, child 1 the fighting
+# robot (its child 0 the jump effect). The car's child 0 is its body, whose renderer turns black
+# when the car is wrecked (CarScript), child 1 the siren light the siren button lights, child 2
+# the gun muzzle; its own audio source is the engine, whose pitch the race pedal raises.
 players = []
 muzzles = []
+
+
+def car_model(body, trim):
+    """The car form's model, built here rather than by a model component so the body comes first:
+    (body with its cabin, then after the other children the turret and the wheels)."""
+    shell = obj("Body", [mesh("box", body, (1.8, 0.6, 4.0), (0, 0.6, 0))],
+                [obj("Cabin", [mesh("box", trim, (1.6, 0.5, 2.0))], transform={"position": [0, 1.15, -0.2]})])
+    turret = obj("Turret", [mesh("cylinder", trim, (0.5, 0.1, 0.5))], transform={"position": [0, 1.45, 0.2]})
+    wheels = obj("Wheels", None, [obj(w, [mesh("wheel", "#0D0D0D", (0.7, 0.7, 0.7))],
+                                      transform={"position": [x, 0.35, z]})
+                                  for w, x, z in [("WheelFL", -0.9, 1.3), ("WheelFR", 0.9, 1.3),
+                                                  ("WheelRL", -0.9, -1.3), ("WheelRR", 0.9, -1.3)]])
+    return shell, [turret, wheels]
+
+
 for k, (name, body, trim, scale) in enumerate(CHARACTERS):
     sx, sz, _ = LEVELS[0][1]
     pos = [sx, 0.02, sz] if k == 0 else [-6 + 4 * k, 0.02, -60]
@@ -84,14 +100,15 @@ for k, (name, body, trim, scale) in enumerate(CHARACTERS):
     mount = obj("SirenMount", [{"type": "MeshRenderer", "fields": {"mesh": "box", "materials": ["#1A1D24"],
                                                                    "meshScale": [0.56, 0.1, 0.26]}}],
                 transform={"position": [0, 1.45, -0.6]})
+    shell, model_rest = car_model(body, trim)
     car = obj(f"Car{k + 1}", [
         {"type": "Rigidbody", "fields": {"mass": 1200, "centerOfMass": [0, 0.1, 0]}},
         {"type": "BoxCollider", "fields": {"size": [1.8, 0.7, 4.2], "center": [0, 0.75, 0]}},
         {"type": "CarController", "fields": {"topSpeed": 110, "engineTorque": 420}},
         {"type": "CarInputStage"},
-        {"type": "PrimitiveModel", "fields": {"kind": "Car", "bodyColor": body, "trimColor": trim}}]
+        {"type": "AudioSource", "fields": {"clip": "engine", "loop": True, "volume": 0.3, "playOnAwake": True}}]
         + [c for lv in levels_and_streets for c in lv.car_components],
-        [light, muzzle, mount] + level_parts("car_children", k),
+        [shell, light, muzzle, mount] + level_parts("car_children", k) + model_rest,
         key=CAR_FORMS[k], tag="PlayerCar", active=False)
     jump = obj("JumpEffect", [{"type": "MeshRenderer", "fields": {
         "mesh": "cylinder", "materials": ["#FFB03080"], "meshScale": [1.8, 0.05, 1.8], "meshOffset": [0, 0.05, 0],
@@ -296,9 +313,10 @@ character_controls = obj("CharacterControls", [rt((0, 0), (0, 0), **FULL),
 player_hud["children"].append(character_controls)
 
 
-def pedal(name, text, pos, size, color, down, up):
+def pedal(name, text, pos, size, color, down, up, also=()):
+    """A pedal pressing the car controls' handlers, and then (press, release) of each pair in `also`."""
     return obj(name, [rt(pos, size, **BRA), img(color), {"type": "HoldButton", "fields": {
-        "onPress": [bind(CC, down)], "onRelease": [bind(CC, up)]}}],
+        "onPress": [bind(CC, down)] + [p for p, _ in also], "onRelease": [bind(CC, up)] + [r for _, r in also]}}],
         [label("Label", text, (0, 0), size, 22)], active=False)
 
 
@@ -314,7 +332,9 @@ car_controls = obj("CarControls", [rt(), {"type": "Canvas", "fields": {"sortingO
     obj("carcontrller", [{"type": "carcontrller", "fields": {
         "str": ref(wheel, "Steering_Script"), "gearimg": ref(gear, "Image"), "gearsp": ["", ""]}}], key=CC),
     obj("Joysticks", [rt((0, 0), (0, 0), **FULL)], car_joysticks),
-    pedal("Race", "RACE", (-28, 28), (120, 190), "#2FA35AD8", "Racebuttndown", "RacebuttnUp"),
+    # The race pedal also raises the engine's pitch on every car the levels give a CarScript.
+    pedal("Race", "RACE", (-28, 28), (120, 190), "#2FA35AD8", "Racebuttndown", "RacebuttnUp",
+          [(bind(c, "OnRace"), bind(c, "OnStop")) for lv in levels for c in lv.engines]),
     brake,
 ])
 objects.append(car_controls)

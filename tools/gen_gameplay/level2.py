@@ -71,6 +71,9 @@ def mission(lv):
         key=car, tag="PlayerCar",
         transform={"position": [ARMED_CAR[0], 0.02, ARMED_CAR[1]], "rotation": [0, ARMED_CAR[2], 0]})
 
+    # The shared race pedal drives the armed car too, and raises its engine's pitch.
+    lv.engines.append(car)
+
     # The marked zone: the player's car arriving hides it and shows the enter button.
     zone = obj("ArmsDepotZone", [
         {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [10, 4, 10], "center": [0, 2, 0]}},

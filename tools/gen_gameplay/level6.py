@@ -13,10 +13,15 @@ BLUE_CAR = landmark("chargingBay") + (0,)  # parked in the charging bay, facing 
 ENEMIES = [((40, 205), 180, 9), ((122, 121), 270, 6.5)]  # (x, z), heading, speed
 
 
-def pedal(name, text, pos, size, color, down, up):
-    # Opaque: they sit where the robot's punch and jump buttons are, over them.
+def pedal(name, text, pos, size, color, down, up, car=None):
+    # Opaque: they sit where the robot's punch and jump buttons are, over them. The race pedal
+    # also raises the car's engine pitch (CarScript) while it is held.
+    press, release = [bind(CC, down)], [bind(CC, up)]
+    if car is not None:
+        press.append(bind(car, "OnRace"))
+        release.append(bind(car, "OnStop"))
     return obj(name, [rt(pos, size, **BRA), img(color), {"type": "HoldButton", "fields": {
-        "onPress": [bind(CC, down)], "onRelease": [bind(CC, up)]}}],
+        "onPress": press, "onRelease": release}}],
         [label("Label", text, (0, 0), size, 22)])
 
 
@@ -100,7 +105,7 @@ def mission(lv):
     lv.hud.append(obj("BlueCarBars", [rt((0, 0), (0, 0), **FULL)], [armour, bars[0][0], bars[1][0]],
                       key=controls, active=False))
     battle["children"].append(canvas("BlueCarControls", [
-        pedal("Race", "RACE", (-28, 28), (150, 190), "#2FA35A", "Racebuttndown", "RacebuttnUp"),
+        pedal("Race", "RACE", (-28, 28), (150, 190), "#2FA35A", "Racebuttndown", "RacebuttnUp", car),
         pedal("Brake", "BRAKE", (-196, 28), (130, 130), "#B03A30", "brakebuttndown", "brakebuttnUp"),
         fire_button(car, fire)], order=4))
     ui = canvas("Level6UI", [

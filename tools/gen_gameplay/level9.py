@@ -82,6 +82,7 @@ def mission(lv):
     # The player's car forms keep their health here; its bar is this level's.
     health_box, health = slider_bar("CarHealth", "CAR", (16, -116), 100, 100, "#4FD08A")
     lv.car_components.append({"type": "CarScript", "fields": {"sd": ref(health, "Slider")}})
+    lv.engines += CAR_FORMS
 
     fire = obj("Fire", [rt((-176, 172), (120, 100), **BRA), img("#D23A2AF0"),
                         {"type": "Button", "fields": {"onClick": [bind(SHOOT, "Shoot")]}}],

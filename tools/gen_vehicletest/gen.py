@@ -124,15 +124,20 @@ objects.append(obj("Lot", None, lot))
 
 # ---------------------------------------------------------------------------------------------
 # The player's character root, as in the gameplay scene: child 0 its car form (unused here,
-# kept hidden), child 1 the robot on foot (tag "Player"), child 0 of which is the jump effect.
+# kept hidden; its child 0 the body, child 1 the siren light), child 1 the robot on foot (tag
+# "Player"), child 0 of which is the jump effect.
 BODY, TRIM = "#E0632A", "#2A2F3A"
 car_form = obj("Car1", [
     {"type": "Rigidbody", "fields": {"mass": 1200, "centerOfMass": [0, 0.1, 0]}},
     box_collider((1.8, 0.7, 4.2), (0, 0.75, 0)),
-    {"type": "CarController", "fields": {"topSpeed": 110, "engineTorque": 420}},
-    {"type": "PrimitiveModel", "fields": {"kind": "Car", "bodyColor": BODY, "trimColor": TRIM}}],
-    [obj("SirenLight", None, active=False, transform={"position": [0, 1.56, -0.6]}),
-     obj("GunMuzzle", None, transform={"position": [0, 0.8, 2.3]})],
+    {"type": "CarController", "fields": {"topSpeed": 110, "engineTorque": 420}}],
+    [obj("Body", [mesh("box", BODY, (1.8, 0.6, 4.0), (0, 0.6, 0))],
+         [obj("Cabin", [mesh("box", TRIM, (1.6, 0.5, 2.0))], transform={"position": [0, 1.15, -0.2]})]),
+     obj("SirenLight", None, active=False, transform={"position": [0, 1.56, -0.6]}),
+     obj("GunMuzzle", None, transform={"position": [0, 0.8, 2.3]}),
+     obj("Wheels", None, [obj(w, [mesh("wheel", "#0D0D0D", (0.7, 0.7, 0.7))], transform={"position": [x, 0.35, z]})
+                          for w, x, z in [("WheelFL", -0.9, 1.3), ("WheelFR", 0.9, 1.3), ("WheelRL", -0.9, -1.3),
+                                          ("WheelRR", 0.9, -1.3)]])],
     tag="PlayerCar", active=False)
 robot = obj("Robot1", [
     {"type": "CharacterController", "fields": {"height": 2.2, "radius": 0.5, "center": [0, 1.1, 0]}},

@@ -84,6 +84,9 @@ platform::Store& store() { return Engine::current().store(); }
 constexpr int kCashPerWin = 200;
 constexpr int kMaxLocks = keys::kMaxLocks;
 constexpr float kEndingDelay = 2;
+// The character's car under its root, and the siren light under the car, after the car's body.
+constexpr int kCarChild = 0;
+constexpr int kSirenChild = 1;
 constexpr float kContinueTime = 180;
 constexpr float kContinuePower = 50;
 
@@ -172,7 +175,7 @@ void GameControllerMain::hornbtn() {
   const int s = keys::selectedPlayer(store());
   const bool on = ishornpress;
   sirenbtnn->transform().getChild(0).object().setActive(on);
-  Playerss.at(s)->transform().getChild(0).getChild(0).object().setActive(!on);
+  Playerss.at(s)->transform().getChild(kCarChild).getChild(kSirenChild).object().setActive(!on);
   ads->mute = on;
   ishornpress = !on;
 }

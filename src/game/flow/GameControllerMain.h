@@ -56,8 +56,9 @@ class GameControllerMain : public platform::Behaviour {
   platform::List<platform::Ref<platform::SceneObject>> controllss;
   // One start point per level, indexed by level number - 1 (10 entries).
   platform::List<platform::Ref<platform::SceneObject>> positions;
-  // Every playable character's root, indexed by "SelectedPlayer" (4 entries). The first child of
-  // each root's first child is that character's siren light.
+  // Every playable character's root, indexed by "SelectedPlayer" (4 entries). Each root's first
+  // child is the character's car; the car's second child is its siren light (the first is the
+  // body, which CarScript blackens when the car is wrecked).
   platform::List<platform::Ref<platform::SceneObject>> Playerss;
   bool ishornpress = false;             // the siren is on
   platform::Ref<platform::Slider> sdd;  // the vehicle's power slider

@@ -53,7 +53,7 @@ SHIFT_REGISTER(ShootScript) {
 namespace {
 
 constexpr float kSwapDelay = 1.0f;  // falls inside the dark part of the fade
-constexpr int kCarMuzzleChild = 1;
+constexpr int kCarMuzzleChild = 2;  // after the body and the siren light
 constexpr int kRobotOnlyHudChild = 2;
 constexpr int kCarOnlyControlA = 2;
 constexpr int kCarOnlyControlB = 3;

@@ -13,7 +13,8 @@
 // `swapNotice` (when set) for swapNoticeSeconds, so the player learns why the robots became cars.
 //
 // Scene layout it counts on (child indices count from 0 in scene order):
-//   Cars[i]              child 1 is the gun muzzle (replaces torpedoSpawns[0] before the first frame)
+//   Cars[i]              child 2 is the gun muzzle (after the body and the siren light; replaces
+//                        torpedoSpawns[0] before the first frame)
 //   FadeImage            an AudioSource (the transformation sound) and an Animator with the bool "Fade"
 //   CharacterControls    a Canvas (the robot's controls, enabled in robot form)
 //   CarControls          a Canvas (draw order 2 in car form, 0 in robot form); children 2 and 3

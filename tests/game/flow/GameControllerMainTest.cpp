@@ -126,8 +126,10 @@ class GameControllerMainTest : public EngineTest {
     }
     for (int i = 0; i < 4; ++i) {
       SceneObject& root = make("Player" + std::to_string(i));
-      SceneObject& body = make("Body", true, &root);
-      lights.push_back(&make("SirenLight", false, &body));
+      // As in the gameplay scene: the car first under the root, its body first under the car.
+      SceneObject& car = make("Car", true, &root);
+      bodies.push_back(&make("Body", true, &car));
+      lights.push_back(&make("SirenLight", false, &car));
       players.push_back(&root);
       gcm->Playerss.push_back(&root);
     }
@@ -161,6 +163,7 @@ class GameControllerMainTest : public EngineTest {
   Slider* slider = nullptr;
   std::vector<SceneObject*> players;
   std::vector<SceneObject*> lights;
+  std::vector<SceneObject*> bodies;
 };
 
 // --- set-up -------------------------------------------------------------------------------------
@@ -178,6 +181,7 @@ TEST_F(GameControllerMainTest, SetUpKeepsOnlyTheChosenCharacterAndPutsItOnTheLev
     engine.scenes().setActiveScene(std::make_unique<Scene>("Gameplay", 5));
     players.clear();
     lights.clear();
+    bodies.clear();
     buildRig();
     Log::clear();
     store().setInt(keys::SelectedPlayer, c.saved);
@@ -215,6 +219,7 @@ TEST_F(GameControllerMainTest, ABadStoredValueStopsTheSetUpAtThatStepWithOneLogL
     engine.scenes().setActiveScene(std::make_unique<Scene>("Gameplay", 5));
     players.clear();
     lights.clear();
+    bodies.clear();
     buildRig();
     FollowCamera::setTarget(nullptr);
     Log::clear();
@@ -310,6 +315,7 @@ TEST_F(GameControllerMainTest, TheSirenButtonTogglesTheLightOverlayAndSoundAndTw
   EXPECT_FALSE(sirenOverlay->activeSelf());
   EXPECT_TRUE(lights[2]->activeSelf());
   EXPECT_FALSE(lights[0]->activeSelf()) << "only the chosen character's light";
+  EXPECT_TRUE(bodies[2]->activeSelf()) << "the body before the light stays on";
   EXPECT_FALSE(sirenSound->mute);
   gcm->hornbtn();
   EXPECT_FALSE(gcm->ishornpress);
@@ -686,6 +692,7 @@ TEST_F(GameControllerMainTest, NextGoesToTheNextLevelsObjectiveAndAfterTheLastTo
     engine.scenes().setActiveScene(std::make_unique<Scene>("Gameplay", 5));
     players.clear();
     lights.clear();
+    bodies.clear();
     buildRig();
     game::LevelSelectionManager::levelnumber = c.won;
     frames(1);

@@ -12,7 +12,9 @@
 #include "platform/scene/Scene.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Selectable.h"
 #include "support/TestEngine.h"
+#include "game/ShippedScene.h"
 
 namespace shift::testing {
 namespace {
@@ -146,6 +148,86 @@ TEST_F(CarScriptTest, ButtonsReachTheMethodsByName) {
   EXPECT_FLOAT_EQ(engineSound->pitch, 1.2f);
   health->callMethod("ChangeHealth");
   EXPECT_FLOAT_EQ(health->PlayerHealth, 99);
+}
+
+// --- in the shipped gameplay scene ------------------------------------------------------------
+
+class CarScriptInGameplayTest : public ShippedSceneTest {
+ protected:
+  static bool black(MeshRenderer& r) {
+    for (const Material& m : r.materials())
+      if (m.color != kBlack) return false;
+    return r.materials().count() > 0;
+  }
+};
+
+TEST_F(CarScriptInGameplayTest, TheHundredthHitBlackensEachCharacterCarsBodyAndNotItsSiren) {
+  for (int k = 0; k < 4; ++k) {
+    SCOPED_TRACE(::testing::Message() << "character " << k);
+    ASSERT_NO_FATAL_FAILURE(load("Gameplay", 9, k));
+    frames(2);
+    const std::string car = "Players/Player" + std::to_string(k + 1) + "/Car" + std::to_string(k + 1);
+    SceneObject& form = at(car);
+    form.setActive(true);  // the car form, as the transformation brings it out
+    frames(1);
+    auto* health = form.getComponent<CarScript>();
+    ASSERT_NE(health, nullptr);
+    for (int hit = 0; hit < 100; ++hit) health->ChangeHealth();
+    ASSERT_TRUE(health->IsDead);
+    SceneObject& body = form.transform().getChild(0).object();
+    EXPECT_EQ(body.name(), "Body");
+    EXPECT_TRUE(black(*body.getComponent<MeshRenderer>()));
+    EXPECT_FALSE(black(*at(car + "/SirenLight").getComponent<MeshRenderer>()));
+    EXPECT_FALSE(black(*at(car + "/Body/Cabin").getComponent<MeshRenderer>())) << "only the body itself";
+  }
+}
+
+// Each race pedal of the scene raises the engine of the car it drives while it is held.
+TEST_F(CarScriptInGameplayTest, TheRacePedalRaisesTheDrivenCarsEnginePitchWhileHeld) {
+  struct Case {
+    int level;
+    const char* pedal;
+    const char* car;
+  };
+  const Case cases[] = {
+      {1, "CarControls/Race", "Players/Player1/Car1"},
+      {9, "CarControls/Race", "Players/Player1/Car1"},
+      {2, "CarControls/Race", "LevelManager/Mission2/ArmedCar"},
+      {6, "LevelManager/Mission6/Battle/BlueCarControls/Race", "LevelManager/Mission6/BlueCar"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "level " << c.level << ", " << c.pedal);
+    ASSERT_NO_FATAL_FAILURE(load("Gameplay", c.level));
+    frames(2);
+    SceneObject& car = at(c.car);
+    car.setActive(true);
+    SceneObject& pedal = at(c.pedal);
+    for (Transform* t = &pedal.transform(); t; t = t->parent()) t->object().setActive(true);
+    frames(1);
+    auto* engineSound = car.getComponent<AudioSource>();
+    ASSERT_NE(engineSound, nullptr);
+    EXPECT_EQ(engineSound->clip, "engine");
+    EXPECT_FLOAT_EQ(engineSound->pitch, 1.0f);
+    auto* hold = pedal.getComponent<HoldButton>();
+    ASSERT_NE(hold, nullptr);
+    hold->press();
+    EXPECT_FLOAT_EQ(engineSound->pitch, 1.2f);
+    hold->release();
+    EXPECT_FLOAT_EQ(engineSound->pitch, 1.0f);
+  }
+}
+
+TEST_F(CarScriptInGameplayTest, EveryCharacterCarPlaysItsEngineOnceItIsOut) {
+  ASSERT_NO_FATAL_FAILURE(load("Gameplay", 1, 2));
+  frames(2);
+  SceneObject& car = at("Players/Player3/Car3");
+  car.setActive(true);
+  frames(1);
+  auto* engineSound = car.getComponent<AudioSource>();
+  ASSERT_NE(engineSound, nullptr);
+  EXPECT_EQ(engineSound->clip, "engine");
+  EXPECT_TRUE(engineSound->isPlaying());
+  EXPECT_TRUE(engineSound->loop);
 }
 
 }  // namespace

@@ -53,7 +53,9 @@ class ShootScriptTest : public EngineTest {
       const std::string n = std::to_string(i);
       SceneObject& robot = make("Robot" + n);
       SceneObject& car = make("Car" + n, false);
+      // As in the gameplay scene: the body, the siren light, then the gun's muzzle.
       make("Body", true, &car);
+      make("SirenLight", false, &car);
       SceneObject& muzzle = make("Muzzle", true, &car);
       muzzle.transform().setLocalPosition({0, 0.8f, 2.2f});
       shoot->PlayersTransFormer.push_back(&robot);
@@ -159,7 +161,7 @@ TEST_F(ShootScriptTest, StartKeepsOnlyTheChosenPlayersFormsAndBeginsAsTheRobot) 
     EXPECT_EQ(shoot->Transformer.getOrNull(), &robot(c.player));
     EXPECT_EQ(shoot->Car.getOrNull(), &car(c.player));
     EXPECT_EQ(shoot->Joystick.getOrNull(), shoot->CarsJoystick.at(c.player).getOrNull());
-    EXPECT_EQ(shoot->torpedoSpawns.at(0).getOrNull(), &car(c.player).transform().getChild(1).object());
+    EXPECT_EQ(shoot->torpedoSpawns.at(0).getOrNull(), &car(c.player).transform().getChild(2).object());
     EXPECT_EQ(shoot->FadeAnimator.getOrNull(), fadeAnimator);
   }
 }
