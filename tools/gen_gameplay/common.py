@@ -72,7 +72,8 @@ def slider_bar(name, caption, pos, value, maximum, fill, anchors=TL, width=262):
     return o, bar
 
 
-def panel(name, key, title, titleColor, lines, buttons, cardColor="#0E1626F0", height=360):
+def panel(name, key, title, titleColor, lines, buttons, cardColor="#0E1626F0", height=360, fade=False):
+    """A dimmed full-screen panel with a card; `fade`: the dimming fades in when it first shows."""
     kids = [label("Title", title, (0, height / 2 - 52), (520, 56), 38, titleColor)]
     y = height / 2 - 110
     for l in lines:
@@ -87,7 +88,11 @@ def panel(name, key, title, titleColor, lines, buttons, cardColor="#0E1626F0", h
                            color=color))
     card = obj("Card", [rt((0, 0), (560, height)), img(cardColor)],
                [obj("Accent", [rt((0, height / 2 - 3), (560, 6)), img(titleColor, False)])] + kids)
-    return obj(name, [rt((0, 0), (0, 0), **FULL), img("#05080FA8")], [card], key=key, active=False)
+    shade = [rt((0, 0), (0, 0), **FULL), img("#05080FA8")]
+    if fade:
+        # Real time: the result panels come up with the game stopped.
+        shade.append({"type": "fademe", "fields": {"fadeTime": 0.5}})
+    return obj(name, shade, [card], key=key, active=False)
 
 
 

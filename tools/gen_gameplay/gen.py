@@ -52,8 +52,11 @@ objects.append(obj("Camera", [{"type": "Camera", "fields": {"fieldOfView": 60, "
                    transform={"position": [0, 3.6, -48]}))
 objects.append(obj("City", [{"type": "CityBuilder", "fields": {"seed": 7, "minHeight": 9, "maxHeight": 48,
                                                                  "highwayLength": 400, "details": True}}]))
+# The touch-gesture layer sits with the event system; the steering panel's switch sets whether
+# touches on the on-screen controls stay with the controls.
 objects.append(obj("EventSystem", [{"type": "EventSystem"},
-                                   {"type": "StandaloneInputModule", "fields": {"forceModuleActive": True}}]))
+                                   {"type": "StandaloneInputModule", "fields": {"forceModuleActive": True}},
+                                   {"type": "TouchGestures"}]))
 MM = 230
 objects.append(obj("Minimap", [{"type": "Minimap", "fields": {
     "height": 140, "orthographicSize": 70, "rotateWithTarget": False,
@@ -360,6 +363,15 @@ objects.append(obj("ShootScript", [{"type": "ShootScript", "fields": {
 # ---------------------------------------------------------------------------------------------
 # Panels canvas.
 panels = []
+gesture_switch, gesture_mark = key(), key()
+gestures = obj("Gestures", [rt((0, -166), (560, 34))], [
+    obj("Switch", [rt((-262, 0), (34, 34)), img("#26324A"),
+                   {"type": "Toggle", "fields": {"isOn": True, "graphic": ref(gesture_mark, "Image"),
+                                                 "onValueChanged": [bind(gesture_switch, "SetCompatibility")]}},
+                   {"type": "UICompatibility"}],
+        [obj("Mark", [rt((0, 0), (22, 22)), img("#4FC3F7", False)], key=gesture_mark)], key=gesture_switch),
+    label("Text", "Touches on the on-screen controls work only the controls", (22, 0), (500, 34), 17, "#D6E2F5",
+          "MiddleLeft")])
 settings = obj("SettingsPanel", [rt((0, 0), (0, 0), **FULL), img("#05080FA8")], [
     obj("Card", [rt((0, 0), (620, 380)), img("#0E1626F0")], [
         obj("Accent", [rt((0, 187), (620, 6)), img("#4FC3F7", False)]),
@@ -369,7 +381,8 @@ settings = obj("SettingsPanel", [rt((0, 0), (0, 0), **FULL), img("#05080FA8")], 
         button("Buttons", "BUTTONS", "controlls", 1, pos=(0, -10), size=(180, 120), color="#2F6FDB"),
         button("Tilt", "TILT", "controlls", 2, pos=(200, -10), size=(180, 120), color="#2F6FDB"),
         label("Hint", "Tilt steers by leaning the device left or right.",
-              (0, -130), (580, 36), 17, "#8FA4C4"),
+              (0, -126), (580, 36), 17, "#8FA4C4"),
+        gestures,
     ])], active=False)
 panels.append(settings)
 pause, complete, watch, lose, exit_panel = key(), key(), key(), key(), key()
@@ -379,13 +392,13 @@ panels.append(panel("PausePanel", pause, "PAUSED", "#8FD3FF", ["Take a breath. T
 panels.append(panel("LevelCompletePanel", complete, "LEVEL COMPLETE", "#FFD040",
                     ["Well driven! +200 cash", "The next level is unlocked."],
                     [("Next", "NEXT", "Next", "#2FA35A"), ("Restart", "REPLAY", "Restart", "#2F6FDB"),
-                     ("Menu", "MENU", "Menu", "#5A6680")]))
+                     ("Menu", "MENU", "Menu", "#5A6680")], fade=True))
 panels.append(panel("WatchVideoDialog", watch, "OUT OF LUCK", "#FF8A5A",
                     ["Watch a short video to go on", "where you left off?"],
                     [("Watch", "WATCH VIDEO", "watchaddsbtn", "#2FA35A"), ("Decline", "NO THANKS", "notwatchvideo",
-                                                                          "#B03A30")]))
+                                                                          "#B03A30")], fade=True))
 panels.append(panel("LevelLosePanel", lose, "LEVEL FAILED", "#FF5A4A", ["Try again: you can do it."],
-                    [("Restart", "RESTART", "Restart", "#2F6FDB"), ("Menu", "MENU", "Menu", "#5A6680")]))
+                    [("Restart", "RESTART", "Restart", "#2F6FDB"), ("Menu", "MENU", "Menu", "#5A6680")], fade=True))
 panels.append(panel("ExitPanel", exit_panel, "LEAVE THE LEVEL?", "#8FD3FF", ["Your progress in this level is lost."],
                     [("Yes", "YES", "Yes", "#B03A30"), ("No", "NO", "No", "#2F6FDB")], height=300))
 objects.append(obj("Panels", [rt(), {"type": "Canvas", "fields": {"sortingOrder": 10}}], panels))

@@ -11,6 +11,9 @@ from scene_builders import bind, img, key, obj, ref, rt
 
 BLUE_CAR = landmark("chargingBay") + (0,)  # parked in the charging bay, facing north up the avenue
 ENEMIES = [((40, 205), 180, 9), ((122, 121), 270, 6.5)]  # (x, z), heading, speed
+# The traffic car looping round the block north of the hospital turns through the crossing where
+# the second enemy car waits: the level keeps it off the streets (the third entry of levelhandler).
+CLEARED_TRAFFIC = "TrafficCar5"
 
 
 def pedal(name, text, pos, size, color, down, up, car=None):
@@ -116,4 +119,6 @@ def mission(lv):
                    "#8FD3FF", key=next_objective),
     ], order=4)
 
-    return [battle, on_foot, bay, blue, car_camera(car, camera, "BlueCarCamera"), ui, gate]
+    clear_way = obj("LevelHandler", [{"type": "levelhandler", "fields": {
+        "ene": [ref(e) for e in enemies] + [ref(CLEARED_TRAFFIC)]}}])
+    return [battle, on_foot, bay, blue, car_camera(car, camera, "BlueCarCamera"), ui, gate, clear_way]

@@ -97,7 +97,7 @@ def traffic_car(n, block, body, trim, speed, f):
             "waypoints": [ref(w) for w in route["children"]], "speed": speed, "turnSpeed": 140,
             "reachDistance": 0.5, "currentWaypoint": nxt}},
         {"type": "CarArtificalintell"}],
-        [zone], tag="Traffic",
+        [zone], key=f"TrafficCar{n}", tag="Traffic",
         transform={"position": [x, Y, z], "rotation": [0, yaw_to((x, z), pts[nxt]), 0]})
     return car, route
 

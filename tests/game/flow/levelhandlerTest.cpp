@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "MenuScenes.h"
+#include "game/ShippedScene.h"
 
 namespace shift::testing {
 namespace {
@@ -30,6 +31,22 @@ TEST_F(levelhandlerTest, HidesItsThirdObjectOrLogsOnceWhenItHasNone) {
     frames(1);
     for (int i = 0; i < entries; ++i) EXPECT_EQ(objects[i]->activeSelf(), i != 2) << "entry " << i;
     EXPECT_EQ(logLinesWith("levelhandler.Start on LevelObjects"), entries < 3 ? 1 : 0);
+  }
+}
+
+// In the shipped gameplay scene level 6 keeps the traffic car that turns through the crossing where
+// its second enemy car waits off the streets; every other level leaves the traffic alone.
+class levelhandlerInGameplayTest : public ShippedSceneTest {};
+
+TEST_F(levelhandlerInGameplayTest, LevelSixHidesTheTrafficCarOnItsEnemysCrossingAndOnlyLevelSix) {
+  for (int level : {6, 1, 9}) {
+    SCOPED_TRACE(level);
+    ASSERT_NO_FATAL_FAILURE(load("Gameplay", level));
+    frames(2);
+    EXPECT_EQ(at("Traffic/TrafficCar5").activeSelf(), level != 6);
+    EXPECT_TRUE(at("Traffic/TrafficCar4").activeSelf());
+    EXPECT_TRUE(at("LevelManager/Mission6/Battle/EnemyCar1").activeSelf()) << "the first two entries stay";
+    EXPECT_TRUE(at("LevelManager/Mission6/Battle/EnemyCar2").activeSelf());
   }
 }
 
