@@ -39,9 +39,6 @@ void RiderAnimation::Start() {
   myPosition = rider.transform().localPosition();
   myRotation = rider.transform().localRotation();
   takeController();
-  riderParts_.clear();
-  for (platform::MeshRenderer* part : rider.getComponentsInChildren<platform::MeshRenderer>(true))
-    riderParts_.emplace_back(part);
 
   // Where the ragdoll lies against the riding model, so it can be laid there at every crash.
   SceneObject& ragdoll = *playerRoot;
@@ -131,9 +128,14 @@ void RiderAnimation::throwOff() {
     }
   }
   // Our rider is not a skinned body: the ragdoll has parts of its own, so the riding model's hide.
+  // They are gathered here, not before the first frame: a model built when first shown has none then.
   if (!partsHidden_) {
-    for (auto& part : riderParts_)
-      if (platform::MeshRenderer* r = part.getOrNull()) r->setEnabled(false);
+    riderParts_.clear();
+    for (platform::MeshRenderer* r : player->getComponentsInChildren<platform::MeshRenderer>()) {
+      if (!r->enabled()) continue;
+      r->setEnabled(false);
+      riderParts_.emplace_back(r);
+    }
     partsHidden_ = true;
   }
 }

@@ -4,6 +4,7 @@
 #include "game/player/VehicleEntry.h"
 #include "game/state/SavedKeys.h"
 #include "game/state/Tags.h"
+#include "platform/input/Input.h"
 #include "platform/kit/Minimap.h"
 #include "platform/kit/MinimapMarker.h"
 #include "platform/physics/PrimitiveColliders.h"
@@ -36,6 +37,15 @@ using namespace vehicle_entry;
 void BikeTrigger::Start() {
   bodyOf(object()).setKinematic(true);
   bikebutton->setActive(false);
+}
+
+void BikeTrigger::Update() {
+  const bool pad = platform::Input::gamepadButton(platform::GamepadButton::LeftShoulder);
+  const bool pressed = platform::Input::getKeyDown(kRideKey) || (pad && !padHeld_);
+  padHeld_ = pad;
+  if (!pressed) return;
+  const bool reachable = isbikeride ? platform::shownOnScreen(*bikecanvas) : platform::shownOnScreen(*bikebutton);
+  if (reachable) onBikeridebuttonclick();
 }
 
 void BikeTrigger::OnTriggerStay(platform::Collider& other) {

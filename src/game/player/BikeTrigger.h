@@ -8,10 +8,14 @@
 // `Playerposition`, starts the following stage (child 1) and leaves the motorcycle a fixed,
 // non-colliding prop. Unlike the car there is no next-objective panel and no level rule.
 //
+// The keyboard and gamepad press the same button: E (or the gamepad's left shoulder) gets on
+// while the ride button is on screen and gets off while this motorcycle's controls are.
+//
 // The motorcycle's object carries a rigid body, a solid box collider and a trigger volume.
 //
 // Its process-wide state starts at zero when the process starts, and no scene load resets it.
 #include "platform/core/List.h"
+#include "platform/input/KeyCode.h"
 #include "platform/scene/Object.h"
 
 namespace shift::platform {
@@ -42,8 +46,12 @@ class BikeTrigger : public platform::Behaviour {
   platform::List<platform::Ref<platform::SceneObject>> levelss;     // per level number - 1: the mission root
   platform::Ref<platform::MinimapMarker> mmicon;                    // this motorcycle's minimap marker
 
+  static constexpr platform::KeyCode kRideKey = platform::KeyCode::E;  // gets on and off
+
   // Holds the motorcycle in place and hides the button.
   void Start() override;
+  // The ride key: presses the button a finger could press now.
+  void Update() override;
   // Shows the button while the player stands in the volume.
   void OnTriggerStay(platform::Collider& other) override;
   // Hides the button whenever anything leaves the volume.
@@ -55,6 +63,7 @@ class BikeTrigger : public platform::Behaviour {
  private:
   void getOn();
   void getOff();
+  bool padHeld_ = false;  // the gamepad button as held last frame, for its press edge
 };
 
 }  // namespace shift::game

@@ -15,6 +15,7 @@
 #include "platform/physics/CharacterJoint.h"
 #include "platform/physics/PhysicsFixture.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Models.h"
 
 namespace shift::testing {
 namespace {
@@ -191,6 +192,32 @@ TEST_F(MotorAnimationTest, TheRiderIsBackInHisStartPoseWhenTheRestTimeIsOver) {
     EXPECT_EQ(rig.model().transform().localPosition(), Vec3(0, 0.9f, -0.2f));
     EXPECT_EQ(rig.rider->timer, 0);
   }
+}
+
+// The touch bike's rider is hidden until the player gets on, so his model is built after the
+// rider behaviour started: the crash still hides every part of it, and the return shows them.
+TEST_F(MotorAnimationTest, ARiderModelBuiltAfterTheStartIsHiddenWhileThrownOff) {
+  RiderRig<MyMotorAnimation, StandInInputMotorcycle> rig(scene());
+  SceneObject& model = rig.model();
+  model.setActive(false);
+  model.addComponent<PrimitiveModel>().kind = ModelKind::Humanoid;
+  rig.rider->RestTime = 0.1f;
+  SceneObject& wall = wallAhead(0.5f);
+  rig.start();
+  steps(2);
+  model.setActive(true);  // getting on shows the rider
+  steps(1);
+  const auto parts = model.getComponentsInChildren<MeshRenderer>();
+  ASSERT_GT(parts.size(), 5u);
+  rig.bike->read(70, 3);
+  steps(1);
+  ASSERT_TRUE(rig.rider->thrownOff());
+  for (MeshRenderer* p : parts) EXPECT_FALSE(p->enabled()) << p->object().name();
+  scene().destroy(wall);
+  rig.bike->read(0, 1);
+  steps(10);
+  ASSERT_FALSE(rig.rider->thrownOff());
+  for (MeshRenderer* p : parts) EXPECT_TRUE(p->enabled()) << p->object().name();
 }
 
 TEST_F(MotorAnimationTest, ASecondCrashLaysTheRagdollAtTheRiderAgain) {

@@ -10,6 +10,7 @@
 
 #include "game/flow/LevelSelectionManager.h"
 #include "game/state/SavedKeys.h"
+#include "platform/input/Input.h"
 #include "platform/kit/Minimap.h"
 #include "platform/kit/MinimapMarker.h"
 #include "platform/physics/PhysicsFixture.h"
@@ -71,6 +72,7 @@ class BikeTriggerTest : public PhysicsTest, public ::testing::WithParamInterface
     steps(1);
   }
   ~BikeTriggerTest() override {
+    Input::reset();
     BikeTrigger::isbikeride = false;
     LevelSelectionManager::levelnumber = 0;
   }
@@ -142,6 +144,43 @@ TEST_F(BikeTriggerTest, HoldsTheMotorcycleAndShowsTheButtonOnlyWhileThePlayerSta
 }
 
 // Levels 2 and 6, special for cars, are like any other for a motorcycle.
+// The ride key presses what a finger could: the ride button while it shows, getting off while the
+// bike's controls show, and nothing while neither does or for another key.
+TEST_F(BikeTriggerTest, TheRideKeyGetsOnAndOffOnlyWhileTheButtonItPressesIsShown) {
+  struct Case {
+    const char* what;
+    KeyCode key;
+    bool buttonShown;
+    bool riding;  // after the press
+  } cases[] = {
+      {"E with the ride button hidden", KeyCode::E, false, false},
+      {"another key with the ride button shown", KeyCode::G, true, false},
+      {"E with the ride button shown", KeyCode::E, true, true},
+      {"E while riding, the controls shown", KeyCode::E, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    button->setActive(c.buttonShown);
+    steps(1);
+    InputFeed::key(c.key, true);
+    steps(3);  // held: one press only
+    InputFeed::key(c.key, false);
+    steps(1);
+    EXPECT_EQ(BikeTrigger::isbikeride, c.riding);
+  }
+  // The gamepad's left shoulder does the same, once per press.
+  button->setActive(true);
+  InputFeed::setGamepadConnected(true);
+  InputFeed::setGamepadButton(GamepadButton::LeftShoulder, true);
+  steps(3);
+  EXPECT_TRUE(BikeTrigger::isbikeride);
+  InputFeed::setGamepadButton(GamepadButton::LeftShoulder, false);
+  steps(1);
+  InputFeed::setGamepadButton(GamepadButton::LeftShoulder, true);
+  steps(1);
+  EXPECT_FALSE(BikeTrigger::isbikeride);
+}
+
 TEST_P(BikeTriggerTest, GettingOnFollowsAndFreesTheMotorcycleInEveryLevel) {
   LevelSelectionManager::levelnumber = GetParam();
   button->setActive(true);
