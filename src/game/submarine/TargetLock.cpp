@@ -1,0 +1,35 @@
+#include "game/submarine/TargetLock.h"
+
+#include <glm/geometric.hpp>
+
+#include "game/submarine/MissileController.h"
+#include "game/submarine/TorpedoTarget.h"
+#include "platform/core/Errors.h"
+#include "platform/reflect/Reflect.h"
+#include "platform/scene/Scene.h"
+
+namespace shift::game {
+
+using platform::Vec3;
+
+SHIFT_REGISTER(TargetLock) {}
+
+void TargetLock::Start() {
+  MissileController* missile = getComponent<MissileController>();
+  if (!missile) throw platform::MissingReference(object().path() + " has no MissileController");
+  const Vec3 at = transform().position();
+  ITrackable* best = nullptr;
+  float bestDistance = missile->range;
+  for (platform::Component* c : object().scene().findComponents(TorpedoTarget::staticClass(), true)) {
+    auto* target = static_cast<TorpedoTarget*>(c);
+    const Vec3 p = target->transform().position();
+    const float d = glm::distance(at, p);
+    if (d > bestDistance) continue;
+    if (platform::math::angle(Vec3(0, 0, 1), transform().inverseTransformPoint(p)) > missile->maxLockAngle) continue;
+    best = target;
+    bestDistance = d;
+  }
+  missile->SetTarget(best);
+}
+
+}  // namespace shift::game
