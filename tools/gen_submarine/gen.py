@@ -151,13 +151,13 @@ def write_templates():
         template(name, obj(name, [
             {"type": "Rigidbody", "fields": {"mass": 0.05, "useGravity": False}},
             {"type": "Mover", "fields": {"speed": speed}},
-            mesh("capsule", color[:7], (0.35, 0.35, 1.4), shadows=False),
-            {"type": "LineRenderer", "fields": {"startWidth": 0.45, "endWidth": 0.1, "startColor": color,
+            mesh("capsule", color[:7], (0.7, 0.7, 3.0), shadows=False),
+            {"type": "LineRenderer", "fields": {"startWidth": 0.8, "endWidth": 0.2, "startColor": color,
                                                  "endColor": color[:7] + "00"}},
             {"type": "ShotController", "fields": {"damageValue": damage, "hitEffectPrefab": {"template": "SubShotSpark"},
                                                    "trailLength": trail, "removeAfterHit": 0.5}},
             life(2.5)]))
-    shot("SubShot", "#FFE060FF", 170, 6, 14)
+    shot("SubShot", "#FFE060FF", 120, 6, 16)
     shot("SubEnemyShot", "#FF5040FF", 110, 3, 10)
 
     template("SubTorpedo", obj("SubTorpedo", [
@@ -329,7 +329,7 @@ def write_game():
             "torpedoSpawns": [ref(TUBE_L), ref(TUBE_R)],
             "torpedoPrefab": {"template": "SubTorpedo"}, "guidedTorpedoPrefab": {"template": "SubGuidedTorpedo"},
             "shotSpawn": ref(MUZZLE), "shotPrefab": {"template": "SubShot"}, "fireRate": 0.12,
-            "maxShotSpawnOffset": 0.35, "machineGunSprite": "", "torpedoSprite": "",
+            "maxShotSpawnOffset": 0.8, "machineGunSprite": "", "torpedoSprite": "",
             "selectedWeaponImage": ref(WEAPONS_ICON, "Image"), "switchWeaponsUI": ref(SWITCH),
             "selectedWeapon": "MachineGun", "availableWeaponTypes": ["MachineGun", "Torpedo"],
             "gunSound": ref(SOUNDS["GunSound"], "AudioSource"), "torpedoSound": ref(SOUNDS["TorpedoSound"], "AudioSource")}},
@@ -361,7 +361,7 @@ def write_game():
                        {"type": "AudioListener"},
                        {"type": "CameraFollow", "fields": {
                            "playerSubmarine": ref(SUB), "playerSubmarineRigidbody": ref(SUB, "Rigidbody"),
-                           "shipCameraOffsetTarget": [0, 5, -24], "rotationFollowStrength": 0.08,
+                           "shipCameraOffsetTarget": [0, 3.5, -20], "rotationFollowStrength": 0.08,
                            "positionFollowStrength": 0.2}}],
             key=CAMERA, transform={"position": [0, 30, -24]}),
         event_system(),
