@@ -95,8 +95,10 @@ def life(seconds):
     return {"type": "DestroyByTime", "fields": {"lifeTime": seconds}}
 
 
-def template(name, root):
+def template(name, root, tag=None):
     root["name"] = name
+    if tag:
+        root["tag"] = tag
     write(ROOT, f"content/templates/{name}.json", {"object": root})
 
 
@@ -134,7 +136,7 @@ def write_templates():
         kids.append(obj("Weed", [mesh("cylinder", green, (0.35, h / 2, 0.35), (0, h / 2, 0), shadows=False)],
                         transform={"position": [round(x, 1), 0, round(z, 1)],
                                    "rotation": [round(rnd.uniform(-12, 12), 1), 0, round(rnd.uniform(-12, 12), 1)]}))
-    template("SubSeaFloorTile", obj("SubSeaFloorTile", tile, kids))
+    template("SubSeaFloorTile", obj("SubSeaFloorTile", tile, kids), tag="SeaFloorTile")
 
     def blast(name, color, clip, count=18, speed=6, size=0.5, light=True):
         comps = [particles(color, 0, speed, 0.5, size, 80, count, False, 0, count, 0.5),
@@ -168,25 +170,26 @@ def write_templates():
         life(5)],
         [obj("Bubbles", [particles("#D8F0FFA0", 40, 1, 0.8, 0.25, 10)], transform={"rotation": [0, 180, 0]})]))
 
-    def missile(name, color, steer, damage, blast_name, extra=()):
+    def missile(name, color, steer, damage, blast_name, launch, thrust, extra=()):
         body = key(name + "Body")
         exhaust = key(name + "Exhaust")
         template(name, obj(name, [
-            {"type": "Rigidbody", "fields": {"mass": 1, "useGravity": False, "drag": 1.2, "angularDrag": 3}},
-            {"type": "Mover", "fields": {"speed": 15}},
+            {"type": "Rigidbody", "fields": {"mass": 1, "useGravity": False, "drag": 1.2, "angularDrag": 1}},
+            {"type": "Mover", "fields": {"speed": launch}},
             {"type": "MissileController", "fields": {
                 "body": ref(body), "waitForTrailFade": 1.2, "exhaustParticleSystem": ref(exhaust, "ParticleSystem"),
-                "range": 300, "maxLockAngle": 75, "noLockLifetime": 2.5, "thrust": 45,
-                "maxTurningTorques": [4, 4, 1], "damageEnergy": damage, "hitEffect": {"template": blast_name},
-                "steeringAngleThreshold": 25, "steeringP": steer, "steeringD": 2.5}},
+                "range": 300, "maxLockAngle": 80, "noLockLifetime": 2.5, "thrust": thrust,
+                "maxTurningTorques": [10, 10, 2], "damageEnergy": damage, "hitEffect": {"template": blast_name},
+                "steeringAngleThreshold": 25, "steeringP": steer, "steeringD": 3}},
             *extra, life(14)],
             [obj("Body", [mesh("capsule", color, (0.45, 0.45, 2.0), shadows=False),
                           {"type": "Light", "fields": {"type": "Point", "color": color, "intensity": 2, "range": 6}}],
                  key=body),
              obj("Exhaust", [particles("#FFD0A0C0", 60, 2, 0.6, 0.35, 12)], key=exhaust,
                  transform={"position": [0, 0, -1.1], "rotation": [0, 180, 0]})]))
-    missile("SubEnemyMissile", "#FF4030", 0.06, 12, "SubMissileBlast")
-    missile("SubGuidedTorpedo", "#40E0FF", 0.12, 35, "SubTorpedoBlast", [{"type": "TargetLock"}])
+    missile("SubEnemyMissile", "#FF4030", 0.12, 12, "SubMissileBlast", 15, 45)
+    # Launched faster than the submarine runs, so it never falls back into its own hull.
+    missile("SubGuidedTorpedo", "#40E0FF", 0.4, 35, "SubTorpedoBlast", 45, 65, [{"type": "TargetLock"}])
 
     # A gun on the sea floor: the base takes the hits (its root is the target), the head turns.
     head = key("TurretHead")
@@ -209,16 +212,16 @@ def write_templates():
          obj("TurretGunSound", [sound("shot", 0.5, pitch=0.8)], key="TurretGunSound"),
          obj("TurretMissileSound", [sound("transform", 0.6, pitch=1.6)], key="TurretMissileSound")]))
 
-    # A moored mine floating at the submarine's depth; the float takes the hits for its root.
+    # A moored mine floating at the submarine's depth: the float is the root (what torpedoes
+    # chase), its chain runs down 40 units to the floor.
     template("SubMine", obj("SubMine", [
+        sphere(2.6), mesh("sphere", "#C83A2A", (5, 5, 5)),
         {"type": "TorpedoTarget", "fields": {"startingHpValue": 18, "destroyedEffect": {"template": "SubTargetBlast"}}}],
-        [obj("Chain", [mesh("cylinder", "#3A3A3A", (0.2, 12, 0.2), (0, 12, 0), shadows=False)]),
-         obj("Float", [sphere(2.6), mesh("sphere", "#C83A2A", (5, 5, 5))],
-             [obj(f"Spike{i}", [mesh("cylinder", "#E0E0E0", (0.3, 1, 0.3), shadows=False)],
-                  transform={"position": [round(2.8 * math.sin(a), 2), round(2.8 * math.cos(a), 2), 0],
-                             "rotation": [0, 0, round(-math.degrees(a), 1)]})
-              for i, a in enumerate(k * math.pi / 3 for k in range(6))],
-             transform={"position": [0, 25, 0]})]))
+        [obj("Chain", [mesh("cylinder", "#3A3A3A", (0.2, 20, 0.2), (0, -20, 0), shadows=False)])] +
+        [obj(f"Spike{i}", [mesh("cylinder", "#E0E0E0", (0.3, 1, 0.3), shadows=False)],
+             transform={"position": [round(2.8 * math.sin(a), 2), round(2.8 * math.cos(a), 2), 0],
+                        "rotation": [0, 0, round(-math.degrees(a), 1)]})
+         for i, a in enumerate(k * math.pi / 3 for k in range(6))]))
 
     def pickup(name, tag, color):
         template(name, obj(name, [sphere(3.5, trigger=True), mesh("sphere", color, (2.4, 2.4, 2.4), shadows=False),
@@ -231,7 +234,7 @@ def write_templates():
     pickup("SubGuidedPickup", "GTorpedos", "#40E0FF")
 
     template("SubLeakSpray", obj("SubLeakSpray", [
-        particles("#E0F4FFD0", 0, 5, 0.7, 0.22, 14, 0, True, 0.2, 300), sound("crash", 0.9, True)]))
+        particles("#7FDFFFF0", 0, 8, 1.2, 0.8, 16, 0, True, 0.3, 500), sound("crash", 0.9, True)]), tag="LeakSpray")
 
 
 # ---------------------------------------------------------------------------------------------
@@ -315,13 +318,13 @@ def write_game():
             "propellerBone": ref(PROP), "maxPropellerSpeed": 900,
             "pickupSound": ref(SOUNDS["PickupSound"], "AudioSource")}},
         {"type": "LeakController", "fields": {
-            "hullCapacity": 100, "leakFillRate": 4, "drainRate": 1, "repairRate": 7,
+            "hullCapacity": 100, "leakFillRate": 2.5, "drainRate": 1, "repairRate": 10,
             "jamTorpedosTime": 8, "canvas": ref(CANVAS, "RectTransform"), "damagePercentThreshold": 70,
             "waterLevelBarFill": ref(WATER_FILL, "RectTransform"), "waterLevelBarLength": 150,
             "repairUIGroup": ref(REPAIR_UI, "CanvasGroup"), "repairUIFadeSpeed": 2,
             "repairBarWidth": 300, "repairBarFill": ref(REPAIR_FILL, "RectTransform"), "repairUIOffsetY": 70,
             "messageText": ref(WARNING, "Text"), "leakPrefab": {"template": "SubLeakSpray"},
-            "fillRateToEmissionFactor": 12}},
+            "fillRateToEmissionFactor": 30}},
         {"type": "DamageController", "fields": {
             "startingHP": 100, "collisionDamage": 4, "armorDamageMultiplier": 0.3,
             "hpDisplayText": ref(HP, "Text"), "hitSound": ref(SOUNDS["HullSound"], "AudioSource")}},
@@ -374,7 +377,8 @@ def write_game():
                         {"template": "SubMine"}, {"template": "SubMine"}],
             "pickups": [{"template": "SubMultiplePickup"}, {"template": "SubGuidedPickup"}],
             "count": 5, "maxCount": 12, "growEvery": 25, "spawnDistance": [140, 260], "spawnAngle": 35,
-            "minHeight": 0, "maxHeight": 0, "despawnDistance": 340, "pickupEvery": 18,
+            "minHeight": 0, "maxHeight": 0, "enemyHeights": [[0, 0], [12, 38], [0, 0], [12, 38], [12, 38]],
+            "despawnDistance": 340, "pickupEvery": 18,
             "pickupDistance": [50, 90]}}]),
         obj("GameManager", [{"type": "GameManager", "fields": {
             "PauseText": ref(PAUSE_LABEL, "Text"), "upgradesMenu": ref(UPGRADES), "Points": ref(POINTS, "Text")}}],
@@ -510,7 +514,7 @@ def write_game_over():
             transform={"rotation": [55, -30, 0]}),
         obj("Camera", [{"type": "Camera", "fields": {"fieldOfView": 55, "backgroundColor": "#0B3A5C"}},
                        {"type": "AudioListener"}, {"type": "CameraRotate", "fields": {"target": ref(showcase)}}],
-            transform={"position": [0, 9, -20]}),
+            transform={"position": [0, 12, -30]}),
         obj("Floor", [mesh("box", "#B8A878", (300, 1, 300))], transform={"position": [0, -0.5, 0]}),
         obj("Rock", [mesh("box", "#6E6A62", (10, 3, 14), (0, 1.5, 0))]),
         submarine_model("Wreck", (0, 4.2, 0), 20, showcase),
@@ -519,13 +523,13 @@ def write_game_over():
                      {"type": "LoadExamples"}], key=menu),
         obj("Sound", [sound("lose", 0.6, True)]),
         obj("Canvas", [rt(), {"type": "Canvas"}], [
-            obj("Card", [rt((0, 120), (600, 240)), img("#061A2AC8", False)], [
-                label("Title", "GAME OVER", (0, 70), (560, 70), 54, "#FF6040", bold=True),
-                obj("Total", [rt((0, -10), (560, 50)), txt("Points : 0", 36, "#FFD040"), {"type": "PointsManager"}]),
-                label("Caption", "all your submarine games together", (0, -60), (560, 30), 18, "#CFE6F5"),
+            obj("Card", [rt((0, 225), (600, 200)), img("#061A2AC8", False)], [
+                label("Title", "GAME OVER", (0, 55), (560, 70), 54, "#FF6040", bold=True),
+                obj("Total", [rt((0, -15), (560, 50)), txt("Points : 0", 36, "#FFD040"), {"type": "PointsManager"}]),
+                label("Caption", "all your submarine games together", (0, -65), (560, 30), 18, "#CFE6F5"),
             ]),
-            button("PlayAgain", "PLAY AGAIN", [bind(menu, "PlayGame")], (-150, -200), (260, 70), "#2FA35A", 26),
-            button("Return", "MENU", [bind(menu, "LoadExample", "SubmarineMenu")], (150, -200), (260, 70), "#2F6FDB",
+            button("PlayAgain", "PLAY AGAIN", [bind(menu, "PlayGame")], (-150, -260), (260, 70), "#2FA35A", 26),
+            button("Return", "MENU", [bind(menu, "LoadExample", "SubmarineMenu")], (150, -260), (260, 70), "#2F6FDB",
                    26),
         ]),
     ]

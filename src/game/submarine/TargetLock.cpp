@@ -19,15 +19,15 @@ void TargetLock::Start() {
   if (!missile) throw platform::MissingReference(object().path() + " has no MissileController");
   const Vec3 at = transform().position();
   ITrackable* best = nullptr;
-  float bestDistance = missile->range;
+  float bestAngle = missile->maxLockAngle;
   for (platform::Component* c : object().scene().findComponents(TorpedoTarget::staticClass(), true)) {
     auto* target = static_cast<TorpedoTarget*>(c);
     const Vec3 p = target->transform().position();
-    const float d = glm::distance(at, p);
-    if (d > bestDistance) continue;
-    if (platform::math::angle(Vec3(0, 0, 1), transform().inverseTransformPoint(p)) > missile->maxLockAngle) continue;
+    if (glm::distance(at, p) > missile->range) continue;
+    const float off = platform::math::angle(Vec3(0, 0, 1), transform().inverseTransformPoint(p));
+    if (off > bestAngle) continue;
     best = target;
-    bestDistance = d;
+    bestAngle = off;
   }
   missile->SetTarget(best);
 }

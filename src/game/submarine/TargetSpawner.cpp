@@ -27,6 +27,7 @@ SHIFT_REGISTER(TargetSpawner) {
   r.field<&TargetSpawner::spawnAngle>("spawnAngle");
   r.field<&TargetSpawner::minHeight>("minHeight");
   r.field<&TargetSpawner::maxHeight>("maxHeight");
+  r.field<&TargetSpawner::enemyHeights>("enemyHeights");
   r.field<&TargetSpawner::despawnDistance>("despawnDistance");
   r.field<&TargetSpawner::pickupEvery>("pickupEvery");
   r.field<&TargetSpawner::pickupDistance>("pickupDistance");
@@ -59,9 +60,10 @@ void TargetSpawner::Update() {
   });
   if (!enemies.empty())
     while (static_cast<int>(alive_.size()) < wanted()) {
-      const platform::TemplateRef& t = enemies.at(nextEnemy_ % enemies.count());
+      const int i = nextEnemy_ % enemies.count();
       ++nextEnemy_;
-      alive_.push_back(&spawn(t, spawnDistance, minHeight, maxHeight));
+      const Vec2 h = i < enemyHeights.count() ? enemyHeights.at(i) : Vec2(minHeight, maxHeight);
+      alive_.push_back(&spawn(enemies.at(i), spawnDistance, h.x, h.y));
     }
   if (!pickups.empty() && platform::Time::time() > nextPickupTime_) {
     nextPickupTime_ = platform::Time::time() + pickupEvery;

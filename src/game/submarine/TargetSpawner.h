@@ -2,7 +2,8 @@
 // TargetSpawner: keeps the sea in front of the submarine populated so enemies keep coming. It
 // keeps `count` of its copies alive (one more every growEvery seconds of game time, up to
 // maxCount), placing each new one ahead of the submarine: spawnDistance units out, within
-// spawnAngle degrees of its heading, at a height between minHeight and maxHeight. Copies left
+// spawnAngle degrees of its heading, at a height between minHeight and maxHeight (or the
+// entry's own range in enemyHeights: guns on the floor, mines at the submarine's depth). Copies left
 // more than despawnDistance behind are removed (they score nothing) and replaced ahead. Every
 // pickupEvery seconds it also drops one of the pickups a little ahead of the submarine.
 #include <vector>
@@ -28,6 +29,7 @@ class TargetSpawner : public platform::Behaviour {
   float spawnAngle = 40;
   float minHeight = 0;
   float maxHeight = 0;
+  platform::List<platform::Vec2> enemyHeights;  // per entry of enemies: its own height range (else the above)
   float despawnDistance = 300;
   float pickupEvery = 20;
   platform::Vec2 pickupDistance{40, 80};

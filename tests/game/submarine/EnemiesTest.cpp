@@ -118,16 +118,17 @@ TEST_F(EnemiesTest, ATurretFiresOnlyOnceItsHeadIsOnTheLeadPoint) {
   EXPECT_GT(head.transform().forward().x, 0.1f) << "aims ahead of a submarine moving right";
 }
 
-TEST_F(EnemiesTest, AGuidedTorpedoLocksOntoTheNearestTargetInItsCone) {
+TEST_F(EnemiesTest, AGuidedTorpedoLocksOntoTheTargetClosestToItsNose) {
   auto target = [&](Vec3 at) -> game::TorpedoTarget& {
     SceneObject& o = scene().createObject("Target");
     o.transform().setPosition(at);
     return o.addComponent<game::TorpedoTarget>();
   };
-  target({0, 0, 200});                               // in the cone, far
-  game::TorpedoTarget& near = target({10, 0, 60});   // in the cone, nearest
-  target({0, 0, -20});                               // behind, nearer still
+  game::TorpedoTarget& near = target({5, 0, 200});   // in range, nearly dead ahead
+  target({30, 0, 60});                               // nearer, further off the nose
+  target({0, 0, -20});                               // behind
   target({80, 0, 10});                               // outside the cone
+  target({0, 0, 400});                               // dead ahead, out of range
   SceneObject& m = scene().createObject("Guided");
   m.setActive(false);
   m.addComponent<Rigidbody>().useGravity = false;
