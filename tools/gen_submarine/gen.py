@@ -174,7 +174,7 @@ def write_templates():
         body = key(name + "Body")
         exhaust = key(name + "Exhaust")
         template(name, obj(name, [
-            {"type": "Rigidbody", "fields": {"mass": 1, "useGravity": False, "drag": 1.2, "angularDrag": 1}},
+            {"type": "Rigidbody", "fields": {"mass": 1, "useGravity": False, "drag": 3, "angularDrag": 1}},
             {"type": "Mover", "fields": {"speed": launch}},
             {"type": "MissileController", "fields": {
                 "body": ref(body), "waitForTrailFade": 1.2, "exhaustParticleSystem": ref(exhaust, "ParticleSystem"),
@@ -187,9 +187,9 @@ def write_templates():
                  key=body),
              obj("Exhaust", [particles("#FFD0A0C0", 60, 2, 0.6, 0.35, 12)], key=exhaust,
                  transform={"position": [0, 0, -1.1], "rotation": [0, 180, 0]})]))
-    missile("SubEnemyMissile", "#FF4030", 0.12, 12, "SubMissileBlast", 15, 45)
+    missile("SubEnemyMissile", "#FF4030", 0.12, 12, "SubMissileBlast", 15, 105)
     # Launched faster than the submarine runs, so it never falls back into its own hull.
-    missile("SubGuidedTorpedo", "#40E0FF", 0.4, 35, "SubTorpedoBlast", 45, 65, [{"type": "TargetLock"}])
+    missile("SubGuidedTorpedo", "#40E0FF", 0.4, 35, "SubTorpedoBlast", 45, 180, [{"type": "TargetLock"}])
 
     # A gun on the sea floor: the base takes the hits (its root is the target), the head turns.
     head = key("TurretHead")
