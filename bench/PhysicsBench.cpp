@@ -1,19 +1,27 @@
 // Physics: our world against the same scene built straight on Bullet, ray casts into a
-// city block grid, and cars with their input stages.
+// city block grid, and cars with their input stages beside motorbikes with their riders.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "game/missions/MyMotorAnimation.h"
+#include "platform/anim/Animation.h"
+#include "platform/anim/AnimationLibrary.h"
 #include "platform/core/Random.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/physics/CarController.h"
+#include "platform/physics/CharacterJoint.h"
+#include "platform/physics/MotorcycleController.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/PrimitiveColliders.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Models.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 
@@ -154,5 +162,81 @@ void BM_CarStep(benchmark::State& state) {
   state.counters["kmh"] = cars[0]->speedKmh();
 }
 BENCHMARK(BM_CarStep)->Unit(benchmark::kMicrosecond);
+
+// The same ten vehicles as motorbikes ridden in circles, each with its rider: the behaviours'
+// physics step (the rest time, the crash ray past the bike's own parts, the clip choice and its
+// cross-fade) and then the world's step, as one fixed step of a frame runs them.
+void BM_MotorbikeStep(benchmark::State& state) {
+  Fixture f;
+  std::vector<std::string> errors;  // the six riding clips, from the game's content
+  if (!AnimationLibrary::global().loadFile(std::string(SHIFT_SOURCE_DIR) + "/content/anim/rider.json", errors)) {
+    state.SkipWithError("content/anim/rider.json does not load");
+    return;
+  }
+  SceneObject& root = f.scene().createObject("Road");
+  root.setActive(false);
+  f.staticBox(root, {0, -0.5f, 0}, {4000, 1, 4000});
+  std::vector<InputMotorcycleController*> bikes;
+  std::vector<shift::game::MyMotorAnimation*> riders;
+  const char* clips[] = {"stand", "ride", "right", "left", "back", "jump"};
+  for (int i = 0; i < 10; ++i) {
+    SceneObject& o = f.scene().createObject("Motorbike");
+    o.setActive(false);
+    o.transform().setPosition({static_cast<float>(i) * 40.0f - 200, 0.1f, 0});
+    auto& rb = o.addComponent<Rigidbody>();
+    rb.mass = 200;
+    rb.centerOfMass = {0, 0.3f, 0};
+    auto& body = o.addComponent<BoxCollider>();
+    body.size = {0.4f, 0.75f, 1.8f};
+    body.center = {0, 0.675f, 0};
+    auto& bike = o.addComponent<InputMotorcycleController>();
+    bike.setInputStage([](InputMotorcycleController& b) { b.setRiderInput(0.6f, 0.3f, false); });
+    auto& rider = o.addComponent<shift::game::MyMotorAnimation>();
+    SceneObject& model = f.scene().createObject("Rider", &o);
+    model.transform().setLocalPosition({0, 0.5f, -0.3f});
+    buildModel(model, ModelKind::Humanoid);
+    auto& anim = model.addComponent<Animation>();
+    for (const char* c : clips) anim.clips.push_back(c);
+    model.addComponent<AudioSource>().playOnAwake = false;
+    SceneObject& event = f.scene().createObject("EventPoint", &o);
+    event.transform().setLocalPosition({0, 0.7f, 1.2f});
+    SceneObject& crash = f.scene().createObject("HardCrash", &o);
+    crash.addComponent<AudioSource>().playOnAwake = false;
+    SceneObject& ragdoll = f.scene().createObject("RiderRagdoll");
+    ragdoll.transform().setPosition({static_cast<float>(i) * 40.0f - 200, 1.4f, -0.3f});
+    ragdoll.addComponent<BoxCollider>().size = {0.32f, 0.46f, 0.22f};
+    auto& torso = ragdoll.addComponent<Rigidbody>();
+    torso.mass = 10;
+    SceneObject& head = f.scene().createObject("Head", &ragdoll);
+    head.transform().setLocalPosition({0, 0.37f, 0});
+    head.addComponent<BoxCollider>().size = {0.22f, 0.22f, 0.22f};
+    head.addComponent<Rigidbody>().mass = 2.5f;
+    head.addComponent<CharacterJoint>().connectedBody = &torso;
+    rider.player = &model;
+    rider.playerRoot = &ragdoll;
+    rider.eventPoint = &event;
+    rider.hardcrash = &crash;
+    auto& a = rider.animations;
+    a.stand = clips[0], a.ride = clips[1], a.right = clips[2], a.left = clips[3], a.back = clips[4], a.jump = clips[5];
+    o.setActive(true);
+    bikes.push_back(&bike);
+    riders.push_back(&rider);
+  }
+  root.setActive(true);
+  f.engine.frame(0.02);  // the riders start
+  Log::clear();
+  for (int i = 0; i < 100; ++i) {
+    f.scene().runFixedUpdate();
+    f.scene().runFixedSystems(0.02f);
+  }
+  for (auto _ : state) {
+    f.scene().runFixedUpdate();
+    f.scene().runFixedSystems(0.02f);
+  }
+  state.counters["kmh"] = bikes[0]->speedKmh();
+  state.counters["thrown"] = riders[0]->thrownOff() ? 1 : 0;
+  state.counters["clip_log_lines"] = static_cast<double>(Log::count());  // 0: every clip was found, nothing failed
+}
+BENCHMARK(BM_MotorbikeStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
