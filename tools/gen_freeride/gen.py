@@ -83,7 +83,9 @@ objects = [
     obj("EventSystem", [{"type": "EventSystem"}, {"type": "StandaloneInputModule", "fields": {"forceModuleActive": True}}]),
     obj("HelpSkin", [{"type": "GuiSkin", "fields": {"fontSize": 15, "boxBackground": "#0B1220B8",
                                                      "labelText": "#E6EEF8"}}], key=HELP_SKIN),
-    obj("DisplaySkin", [{"type": "GuiSkin", "fields": {"font": "DejaVuSans-Bold", "fontSize": 22}}], key=DISPLAY_SKIN),
+    # The speed label is 100 wide: "100 KM/H" runs past its edge rather than onto a second line.
+    obj("DisplaySkin", [{"type": "GuiSkin", "fields": {"font": "DejaVuSans-Bold", "fontSize": 22,
+                                                        "labelWordWrap": False}}], key=DISPLAY_SKIN),
 ]
 
 # ---------------------------------------------------------------------------------------------

@@ -98,7 +98,7 @@ def mission(lv):
         "blocks": [ref(b, "TargetDamageController") for b in blocks], "breakEffect": {"template": BLAST},
         "status": ref(status, "Text")}}], [
         canvas("CourierUI", [
-            hint("Shoot the road blocks [F] and ride to the drop-off", opaque=True),
+            hint("Shoot the road blocks [F], keep off the oil, ride to the drop-off", opaque=True),
             obj("Blocks", [rt((0, -124), (300, 34), amin=(0.5, 1), amax=(0.5, 1), pivot=(0.5, 1)),
                            img("#0B1220C0", False)],
                 [obj("Text", [rt((0, 0), (300, 34)), {"type": "Text", "fields": {

@@ -44,8 +44,8 @@ void BikeTrigger::Update() {
   const bool pressed = platform::Input::getKeyDown(kRideKey) || (pad && !padHeld_);
   padHeld_ = pad;
   if (!pressed) return;
-  const bool reachable = isbikeride ? platform::shownOnScreen(*bikecanvas) : platform::shownOnScreen(*bikebutton);
-  if (reachable) onBikeridebuttonclick();
+  // Either button calls the same handler, whichever way isbikeride points (it outlives a level).
+  if (platform::shownOnScreen(*bikebutton) || platform::shownOnScreen(*bikecanvas)) onBikeridebuttonclick();
 }
 
 void BikeTrigger::OnTriggerStay(platform::Collider& other) {

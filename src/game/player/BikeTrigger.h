@@ -8,8 +8,9 @@
 // `Playerposition`, starts the following stage (child 1) and leaves the motorcycle a fixed,
 // non-colliding prop. Unlike the car there is no next-objective panel and no level rule.
 //
-// The keyboard and gamepad press the same button: E (or the gamepad's left shoulder) gets on
-// while the ride button is on screen and gets off while this motorcycle's controls are.
+// The keyboard and gamepad press the same buttons: E (or the gamepad's left shoulder) presses
+// the ride button while it is on screen, and the get-off button while this motorcycle's controls
+// are; both call onBikeridebuttonclick.
 //
 // The motorcycle's object carries a rigid body, a solid box collider and a trigger volume.
 //

@@ -145,7 +145,8 @@ TEST_F(BikeTriggerTest, HoldsTheMotorcycleAndShowsTheButtonOnlyWhileThePlayerSta
 
 // Levels 2 and 6, special for cars, are like any other for a motorcycle.
 // The ride key presses what a finger could: the ride button while it shows, getting off while the
-// bike's controls show, and nothing while neither does or for another key.
+// bike's controls show, and nothing while neither does or for another key. Like the buttons it
+// follows isbikeride: left true by an earlier level, the first press runs the leaving branch.
 TEST_F(BikeTriggerTest, TheRideKeyGetsOnAndOffOnlyWhileTheButtonItPressesIsShown) {
   struct Case {
     const char* what;
@@ -179,6 +180,15 @@ TEST_F(BikeTriggerTest, TheRideKeyGetsOnAndOffOnlyWhileTheButtonItPressesIsShown
   InputFeed::setGamepadButton(GamepadButton::LeftShoulder, true);
   steps(1);
   EXPECT_FALSE(BikeTrigger::isbikeride);
+  InputFeed::setGamepadButton(GamepadButton::LeftShoulder, false);
+  BikeTrigger::isbikeride = true;  // as a level won on the bike leaves it
+  button->setActive(true);
+  InputFeed::key(KeyCode::E, true);
+  steps(1);
+  InputFeed::key(KeyCode::E, false);
+  steps(1);
+  EXPECT_FALSE(BikeTrigger::isbikeride);
+  EXPECT_TRUE(onFoot().activeSelf());
 }
 
 TEST_P(BikeTriggerTest, GettingOnFollowsAndFreesTheMotorcycleInEveryLevel) {
