@@ -309,11 +309,20 @@ struct Parser {
   }
 };
 
+[[maybe_unused]] const bool kReset = Registry::addResetHook([] { AnimationLibrary::global().reset(); });
+
 }  // namespace
 
 AnimationLibrary& AnimationLibrary::global() {
   static AnimationLibrary lib;
   return lib;
+}
+
+void AnimationLibrary::reset() {
+  for (auto& [name, clip] : clips_) retiredClips_.push_back(std::move(clip));
+  for (auto& [name, controller] : controllers_) retiredControllers_.push_back(std::move(controller));
+  clips_.clear();
+  controllers_.clear();
 }
 
 const AnimationClip& AnimationLibrary::addClip(AnimationClip clip) {

@@ -52,6 +52,8 @@ class AnimationLibrary {
   // Loads every *.json under dir in name order: all clips first, then all controllers, so a
   // controller may name clips of any file. A missing directory is one error line.
   bool loadDirectory(const std::string& dir, std::vector<std::string>& errors);
+  // Back to empty, as the process starts; what was handed out stays alive for players holding it.
+  void reset();
 
  private:
   bool loadDocuments(const std::vector<std::pair<std::string, nlohmann::json>>& docs,

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "platform/audio/Synth.h"
+#include "platform/reflect/ClassInfo.h"
 
 namespace shift::platform {
 namespace {
@@ -136,13 +137,34 @@ std::vector<uint8_t> encodeWav16(const AudioClip& c) {
   return out;
 }
 
+namespace {
+[[maybe_unused]] const bool kReset = Registry::addResetHook([] { AudioLibrary::global().reset(); });
+}  // namespace
+
 AudioLibrary& AudioLibrary::global() {
-  static AudioLibrary lib = [] {
-    AudioLibrary l;
-    for (const synth::Recipe& r : synth::recipes()) l.add(synth::make(r.name));
-    return l;
-  }();
+  static AudioLibrary lib;
+  if (!lib.synthesised_) lib.addSynthesised();
   return lib;
+}
+
+void AudioLibrary::addSynthesised() {
+  synthesised_ = true;
+  for (const synth::Recipe& r : synth::recipes()) originals_.insert(&add(synth::make(r.name)));
+}
+
+void AudioLibrary::reset() {
+  for (auto it = clips_.begin(); it != clips_.end();) {
+    if (originals_.count(it->second.get())) {
+      ++it;
+      continue;
+    }
+    retired_.push_back(std::move(it->second));
+    it = clips_.erase(it);
+  }
+  // A synthesised clip that was replaced is made again.
+  if (synthesised_)
+    for (const synth::Recipe& r : synth::recipes())
+      if (!clips_.count(r.name)) originals_.insert(&add(synth::make(r.name)));
 }
 
 const AudioClip& AudioLibrary::add(std::unique_ptr<AudioClip> clip) {

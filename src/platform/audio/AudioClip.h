@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/reflect/ClassInfo.h"
@@ -54,10 +55,16 @@ class AudioLibrary {
   bool loadDirectory(const std::string& dir, std::vector<std::string>& errors);
   // Names of every clip, sorted.
   std::vector<std::string> names() const;
+  // Back to the synthesised clips alone, as the process starts; clips added since stay alive for
+  // sources still holding them.
+  void reset();
 
  private:
+  void addSynthesised();
   std::unordered_map<std::string, std::unique_ptr<AudioClip>, StringHash, std::equal_to<>> clips_;
   std::vector<std::unique_ptr<AudioClip>> retired_;
+  bool synthesised_ = false;
+  std::unordered_set<const AudioClip*> originals_;  // the synthesised clips as first made
 };
 
 }  // namespace shift::platform

@@ -9,6 +9,7 @@
 
 #include "platform/core/Errors.h"
 #include "platform/core/Log.h"
+#include "platform/reflect/ClassInfo.h"
 
 namespace shift::platform {
 namespace {
@@ -91,6 +92,8 @@ State& state() {
   static State s;
   return s;
 }
+
+[[maybe_unused]] const bool kReset = Registry::addResetHook(&Input::reset);
 
 int findSlot(const State& s, int fingerId) {
   for (int i = 0; i < s.touchCount; ++i)

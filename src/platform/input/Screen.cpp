@@ -1,6 +1,7 @@
 #include "platform/input/Screen.h"
 
 #include "platform/core/Log.h"
+#include "platform/reflect/ClassInfo.h"
 
 namespace shift::platform {
 namespace {
@@ -8,6 +9,7 @@ constexpr int kDefaultWidth = 1280;
 constexpr int kDefaultHeight = 720;
 int gWidth = kDefaultWidth;
 int gHeight = kDefaultHeight;
+[[maybe_unused]] const bool kReset = Registry::addResetHook(&Screen::reset);
 }  // namespace
 
 int Screen::width() { return gWidth; }

@@ -13,6 +13,10 @@ namespace shift::platform {
 
 std::function<bool(HumanoidEnemyAI&)> HumanoidEnemyAI::targetUpdateHook;
 
+namespace {
+[[maybe_unused]] const bool kReset = Registry::addResetHook([] { HumanoidEnemyAI::targetUpdateHook = nullptr; });
+}  // namespace
+
 SHIFT_REGISTER(HumanoidEnemyAI) {
   r.field<&HumanoidEnemyAI::targetTag>("targetTag");
   r.field<&HumanoidEnemyAI::sensingRadius>("sensingRadius");

@@ -4,6 +4,7 @@
 // the left shoulder lifts the front wheel.
 #include "platform/input/Input.h"
 #include "platform/physics/MotorcycleController.h"
+#include "platform/reflect/ClassInfo.h"
 
 namespace shift::platform {
 namespace {
@@ -32,6 +33,7 @@ MotorcycleController::Keys readRidingKeys() {
   MotorcycleController::setKeyReader(&readRidingKeys);
   return true;
 }();
+[[maybe_unused]] const bool kReset = Registry::addResetHook([] { MotorcycleController::setKeyReader(&readRidingKeys); });
 
 }  // namespace
 }  // namespace shift::platform

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/reflect/ClassInfo.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Object.h"
 
@@ -21,10 +22,15 @@ uint32_t& version() {
   static uint32_t v = 0;
   return v;
 }
+Vec3 earthGravity() { return {0, -9.81f, 0}; }
 Vec3& gravityValue() {
-  static Vec3 g{0, -9.81f, 0};
+  static Vec3 g = earthGravity();
   return g;
 }
+[[maybe_unused]] const bool kReset = Registry::addResetHook([] {
+  Physics::resetLayerCollisions();
+  Physics::setGravity(earthGravity());
+});
 }  // namespace
 
 Transform& RaycastHit::transform() const { return object->transform(); }

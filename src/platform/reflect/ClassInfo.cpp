@@ -37,6 +37,11 @@ std::unordered_map<std::string, ClassInfo*, StringHash, std::equal_to<>>& classe
   static std::unordered_map<std::string, ClassInfo*, StringHash, std::equal_to<>> map;
   return map;
 }
+
+std::vector<void (*)()>& resetHooks() {
+  static std::vector<void (*)()> list;
+  return list;
+}
 }  // namespace
 
 std::string fieldTypeName(const FieldType& t) {
@@ -124,6 +129,22 @@ void Registry::add(ClassInfo& info) {
     std::fprintf(stderr, "class %s is registered twice\n", info.name().c_str());
     std::abort();
   }
+}
+
+void Registry::resetStatics() {
+  for (auto& [name, info] : classes())
+    for (const StaticInfo& s : info->statics())
+      if (!s.constant) s.set(s.initial);
+}
+
+bool Registry::addResetHook(void (*hook)()) {
+  resetHooks().push_back(hook);
+  return true;
+}
+
+void Registry::resetProcess() {
+  resetStatics();
+  for (void (*hook)() : resetHooks()) hook();
 }
 
 const char* argTypeName(ArgType t) {

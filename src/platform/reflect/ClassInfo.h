@@ -48,6 +48,8 @@ struct StaticInfo {
   FieldType type;
   std::function<Value()> get;
   std::function<void(const Value&)> set;
+  Value initial;          // the value it held when its class registered
+  bool constant = false;  // a constant: set throws, a reset leaves it alone
 };
 
 // One method callable by name.
@@ -118,6 +120,18 @@ class Registry {
   static std::vector<const ClassInfo*> all();
   // Adds a class; a second class of the same name is a programming error and aborts with a message.
   static void add(ClassInfo& info);
+
+  // Process-wide state. The game keeps statics and singletons for the whole run; tests put them
+  // back between cases with resetProcess().
+  //
+  // Puts every static field of every class back to the value it held at registration
+  // (constants stay as they are).
+  static void resetStatics();
+  // Adds a hook that puts one process-wide singleton back as a fresh run starts it. Returns true
+  // (for static registrars).
+  static bool addResetHook(void (*hook)());
+  // Puts the whole process back: every static field, then every hook in the order they were added.
+  static void resetProcess();
 };
 
 }  // namespace shift::platform

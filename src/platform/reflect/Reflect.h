@@ -257,6 +257,10 @@ class ClassBuilder {
     s.name = std::move(name);
     s.type = Tr::type();
     s.get = [] { return Tr::get(*Static); };
+    // Statics are defined before their class registers (earlier in the same file, or constant
+    // initialised), so this is the value the process starts with.
+    s.initial = Tr::get(*Static);
+    s.constant = std::is_const_v<std::remove_reference_t<decltype(*Static)>>;
     if constexpr (std::is_const_v<std::remove_reference_t<decltype(*Static)>>)
       s.set = [](const Value&) { throw GameError("this static is a constant"); };
     else

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/reflect/ClassInfo.h"
+
 namespace shift::platform {
 
 std::optional<Color> parseHexColor(std::string_view t) {
@@ -18,13 +20,22 @@ std::optional<Color> parseHexColor(std::string_view t) {
   return Color{parts[0], parts[1], parts[2], parts[3]};
 }
 
+namespace {
+[[maybe_unused]] const bool kReset = Registry::addResetHook([] { MaterialLibrary::global().reset(); });
+}  // namespace
+
 MaterialLibrary& MaterialLibrary::global() {
   static MaterialLibrary lib = [] {
     MaterialLibrary l;
-    l.add({"Default", {1, 1, 1, 1}, "", {0, 0, 0, 1}});
+    l.reset();
     return l;
   }();
   return lib;
+}
+
+void MaterialLibrary::reset() {
+  materials_.clear();
+  add({"Default", {1, 1, 1, 1}, "", {0, 0, 0, 1}});
 }
 
 void MaterialLibrary::add(Material m) {

@@ -31,6 +31,8 @@ class MaterialLibrary {
   void add(Material m);
   // A copy of the named material (hex colours make a plain one); nullopt for unknown names.
   std::optional<Material> make(std::string_view name) const;
+  // Back to "Default" alone.
+  void reset();
 
  private:
   std::unordered_map<std::string, Material, StringHash, std::equal_to<>> materials_;

@@ -1,5 +1,6 @@
 #include "platform/core/Files.h"
 #include "platform/render/Mesh.h"
+#include "platform/reflect/ClassInfo.h"
 
 #include <fmt/format.h>
 
@@ -249,9 +250,25 @@ std::unique_ptr<Mesh> loadObj(const std::string& path, std::string& error) {
   return parseObj(ss.str(), std::filesystem::path(path).stem().string(), path, error);
 }
 
+namespace {
+[[maybe_unused]] const bool kReset = Registry::addResetHook([] { MeshLibrary::global().reset(); });
+}  // namespace
+
 MeshLibrary& MeshLibrary::global() {
   static MeshLibrary lib;
   return lib;
+}
+
+void MeshLibrary::reset() {
+  // A replaced built-in is made again on its next request.
+  for (auto it = meshes_.begin(); it != meshes_.end();) {
+    if (builtIns_.count(it->second.get())) {
+      ++it;
+      continue;
+    }
+    retired_.push_back(std::move(it->second));
+    it = meshes_.erase(it);
+  }
 }
 
 const std::vector<std::string>& MeshLibrary::builtInNames() {
@@ -269,7 +286,10 @@ const Mesh* MeshLibrary::find(std::string_view name) {
   else if (name == "plane") made = meshes::plane();
   else if (name == "quad") made = meshes::quad();
   else if (name == "wheel") made = meshes::wheel();
-  return made ? &add(std::move(made)) : nullptr;
+  if (!made) return nullptr;
+  const Mesh& m = add(std::move(made));
+  builtIns_.insert(&m);
+  return &m;
 }
 
 const Mesh& MeshLibrary::add(std::unique_ptr<Mesh> mesh) {

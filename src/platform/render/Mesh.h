@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -52,10 +53,14 @@ class MeshLibrary {
   bool loadDirectory(const std::string& dir, std::vector<std::string>& errors);
   // The names of the built-in meshes.
   static const std::vector<std::string>& builtInNames();
+  // Back to the built-ins alone, as the process starts; meshes added since stay alive for
+  // renderers still holding them.
+  void reset();
 
  private:
   std::unordered_map<std::string, std::unique_ptr<Mesh>, StringHash, std::equal_to<>> meshes_;
   std::vector<std::unique_ptr<Mesh>> retired_;
+  std::unordered_set<const Mesh*> builtIns_;  // the built-ins as first made
 };
 
 // Built-in mesh makers (also used by the library).

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "platform/core/Log.h"
+#include "platform/reflect/ClassInfo.h"
 #include "platform/reflect/Value.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Object.h"
@@ -42,6 +43,10 @@ AdvertisingService::AdvertisingService() {
   pending_.reserve(8);
   delivering_.reserve(8);
 }
+
+namespace {
+[[maybe_unused]] const bool kReset = Registry::addResetHook([] { AdvertisingService::instance().restoreDefaults(); });
+}  // namespace
 
 AdvertisingService& AdvertisingService::instance() {
   static AdvertisingService service;
@@ -245,6 +250,12 @@ void AdvertisingService::deliver(Pending& p) {
     return;
   }
   Scene::guarded(*c, p.method.c_str(), [&] { c->callMethod(p.method, Arg(BoolString{p.watched, kNetwork})); });
+}
+
+void AdvertisingService::restoreDefaults() {
+  reset();
+  policy_ = AdPolicy::Watch;
+  interactive_ = false;
 }
 
 void AdvertisingService::reset() {

@@ -142,6 +142,8 @@ class AdvertisingService {
   // Forgets the card, the banner, pending results, the cap and the start-up (policy and
   // interactive stay); used when a new engine starts.
   void reset();
+  // reset(), and the policy (Watch) and interactive mode (off) a fresh run starts with.
+  void restoreDefaults();
   // Results still waiting for their frame.
   size_t pendingResults() const { return pending_.size(); }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/reflect/ClassInfo.h"
 #include "platform/scene/Engine.h"
 #include "platform/services/Address.h"
 #include "platform/services/ProcessLauncher.h"
@@ -18,6 +19,11 @@ SpawnLauncher& spawnLauncher() {
   static SpawnLauncher launcher;
   return launcher;
 }
+
+[[maybe_unused]] const bool kReset = Registry::addResetHook([] {
+  gHeadless = false;
+  gLauncher = nullptr;
+});
 
 }  // namespace
 

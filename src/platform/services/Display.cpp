@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/core/Log.h"
+#include "platform/reflect/ClassInfo.h"
 
 namespace shift::platform {
 namespace {
@@ -19,6 +20,8 @@ State& state() {
 }
 
 const char* onOff(bool on) { return on ? "on" : "off"; }
+
+[[maybe_unused]] const bool kReset = Registry::addResetHook(&Display::reset);
 
 }  // namespace
 

@@ -31,7 +31,6 @@ TEST_F(DefaultLevelNumberTest, PicksItsLevelOnlyWhenNoneWasChosen) {
     o.setActive(true);
     EXPECT_EQ(LevelSelectionManager::levelnumber, c.expected) << c.name;
   }
-  LevelSelectionManager::levelnumber = 0;
 }
 
 }  // namespace

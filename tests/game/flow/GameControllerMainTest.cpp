@@ -55,28 +55,10 @@ class GameControllerMainTest : public EngineTest {
  protected:
   GameControllerMainTest() {
     game::LevelSelectionManager::levelnumber = 1;
-    game::timerhandler::timerval = false;
-    game::CarPower::ispower = false;
-    AudioListener::pause = false;
-    FollowCamera::setTarget(nullptr);
-    AdvertisingService::instance().reset();
-    AdvertisingService::instance().setPolicy(AdPolicy::Watch);
-    AdvertisingService::instance().setInteractive(false);
-
     engine.scenes().setBuildList({"MainMenu", "PlayerSelection", "LevelSelection", "Objective", "Loading", "Gameplay"});
     engine.scenes().setSource(&flowScenes);
     engine.scenes().setActiveScene(std::make_unique<Scene>("Gameplay", 5));
     buildRig();
-  }
-  ~GameControllerMainTest() override {
-    // Process-wide values go back to where a new run starts them, for the tests that follow.
-    game::LevelSelectionManager::levelnumber = 0;
-    game::timerhandler::timerval = false;
-    game::CarPower::ispower = false;
-    AudioListener::pause = false;
-    FollowCamera::setTarget(nullptr);
-    AdvertisingService::instance().reset();
-    AdvertisingService::instance().setPolicy(AdPolicy::Watch);
   }
 
   SceneObject& make(const std::string& name, bool active = true, SceneObject* parent = nullptr) {

@@ -17,8 +17,6 @@ using game::LevelSelectionManager;
 class LevelManagerTest : public MenuScenesTest {
  protected:
   LevelManagerTest() : MenuScenesTest("Gameplay", 5) {}
-  ~LevelManagerTest() override { LevelSelectionManager::levelnumber = 0; }
-
   void build() {
     engine.scenes().setActiveScene(std::make_unique<Scene>("Gameplay", 5));
     SceneObject& root = make("Missions");

@@ -18,11 +18,7 @@ namespace keys = game::keys;
 // The level selection: the click object and the ten lock overlays, all shown in the scene data.
 class LevelSelectionManagerTest : public MenuScenesTest {
  protected:
-  LevelSelectionManagerTest() : MenuScenesTest("LevelSelection", 2) {
-    LevelSelectionManager::levelnumber = 0;
-    build();
-  }
-  ~LevelSelectionManagerTest() override { LevelSelectionManager::levelnumber = 0; }
+  LevelSelectionManagerTest() : MenuScenesTest("LevelSelection", 2) { build(); }
 
   void build() {
     engine.scenes().setActiveScene(std::make_unique<Scene>("LevelSelection", 2));

@@ -25,9 +25,6 @@ class MainMenuManagerTest : public MenuScenesTest {
     menu->exitdialog = &make("ExitDialog", false);
   }
 
-  ~MainMenuManagerTest() override { Application::setHeadless(wasHeadless); }
-
-  bool wasHeadless = Application::headless();
   AudioSource* click = nullptr;
   MainMenuManager* menu = nullptr;
 };

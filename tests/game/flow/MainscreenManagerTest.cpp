@@ -17,8 +17,6 @@ namespace keys = game::keys;
 class MainscreenManagerTest : public MenuScenesTest {
  protected:
   MainscreenManagerTest() : MenuScenesTest("MainMenu", 0) { Application::setHeadless(true); }
-  ~MainscreenManagerTest() override { Application::setHeadless(wasHeadless); }
-  bool wasHeadless = Application::headless();
 
   // A visit: the panel as the scene data has it (active or not), and the first frame.
   MainscreenManager& visit(bool panelInSceneData = true) {

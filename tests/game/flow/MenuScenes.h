@@ -42,26 +42,16 @@ class MenuScenes : public platform::SceneSource {
 };
 
 // An engine with the game's six scenes in build order, the current scene being `name` at
-// `index`; advertising starts afresh, watching every video.
+// `index`; advertising starts afresh (as every case's process state does), watching every video.
 class MenuScenesTest : public EngineTest {
  protected:
   explicit MenuScenesTest(const char* name = "Test", int index = 0) {
-    platform::AudioListener::pause = false;
     platform::Time::setTimeScale(1);
-    platform::AdvertisingService& ads = platform::AdvertisingService::instance();
-    ads.reset();
-    ads.setPolicy(platform::AdPolicy::Watch);
-    ads.setInteractive(false);
     engine.scenes().setBuildList({"MainMenu", "PlayerSelection", "LevelSelection", "Objective", "Loading", "Gameplay"});
     engine.scenes().setSource(&source);
     engine.scenes().setActiveScene(std::make_unique<platform::Scene>(name, index));
   }
-  ~MenuScenesTest() override {
-    source.gameplayHeld = false;
-    platform::AudioListener::pause = false;
-    platform::Time::setTimeScale(1);
-    platform::AdvertisingService::instance().reset();
-  }
+  ~MenuScenesTest() override { source.gameplayHeld = false; }
 
   platform::SceneObject& make(const std::string& name, bool active = true, platform::SceneObject* parent = nullptr) {
     platform::SceneObject& o = scene().createObject(name, parent);

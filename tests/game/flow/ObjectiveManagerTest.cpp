@@ -19,7 +19,6 @@ using game::ObjectiveManager;
 class ObjectiveManagerTest : public MenuScenesTest {
  protected:
   ObjectiveManagerTest() : MenuScenesTest("Objective", 3) { build(10); }
-  ~ObjectiveManagerTest() override { LevelSelectionManager::levelnumber = 0; }
 
   void build(int texts) {
     engine.scenes().setActiveScene(std::make_unique<Scene>("Objective", 3));

@@ -20,7 +20,6 @@ using game::OptionsPanel;
 class OptionsPanelTest : public EngineTest {
  protected:
   OptionsPanelTest() {
-    Display::reset();
     SceneObject& panelObject = scene().createObject("Options");
     panelObject.setActive(false);
     options = &scene().createObject("Menu").addComponent<OptionsPanel>();
@@ -33,7 +32,6 @@ class OptionsPanelTest : public EngineTest {
     options->music.push_back(musicSource);
     options->effects.push_back(effectSource);
   }
-  ~OptionsPanelTest() override { Display::reset(); }
   Store& store() { return engine.store(); }
 
   OptionsPanel* options = nullptr;

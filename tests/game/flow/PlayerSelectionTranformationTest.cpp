@@ -54,23 +54,11 @@ const std::string_view kOwnedKeys[] = {{}, keys::Player2Active, keys::Player3Act
 class PlayerSelectionTranformationTest : public EngineTest {
  protected:
   PlayerSelectionTranformationTest() {
-    PlayerSelectionTranformation::PlayerCash = 0;
-    AudioListener::pause = false;
-    AdvertisingService::instance().reset();
-    AdvertisingService::instance().setPolicy(AdPolicy::Watch);
-    AdvertisingService::instance().setInteractive(false);
     engine.scenes().setBuildList({"MainMenu", "PlayerSelection", "LevelSelection"});
     engine.scenes().setSource(&exits);
     engine.scenes().setActiveScene(std::make_unique<Scene>("PlayerSelection", 1));
     buildScreen();
   }
-  ~PlayerSelectionTranformationTest() override {
-    AudioListener::pause = false;
-    PlayerSelectionTranformation::PlayerCash = 0;
-    AdvertisingService::instance().reset();
-    AdvertisingService::instance().setPolicy(AdPolicy::Watch);
-  }
-
   SceneObject& make(const std::string& name, bool active = true) {
     SceneObject& o = scene().createObject(name);
     o.setActive(active);

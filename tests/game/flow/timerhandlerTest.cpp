@@ -50,7 +50,6 @@ class timerhandlerTest : public MenuScenesTest {
     timer->gcmm = gcm;
     gcm->tmh = timer;
   }
-  ~timerhandlerTest() override { timerhandler::timerval = false; }
 
   // Runs the frames that take the remaining time from 0.01 s to -0.02 s.
   void runOut() {

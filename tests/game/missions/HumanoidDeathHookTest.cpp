@@ -28,7 +28,6 @@ constexpr int kKilledBefore = 5;
 class HumanoidDeathHookTest : public EngineTest {
  protected:
   HumanoidDeathHookTest() {
-    HumanoidEnemyAI::targetUpdateHook = nullptr;
     engine.store().setInt("EnemiesCount", kKilledBefore);
     player = &scene().createObject("Player");
     player->setTag("Player");
@@ -43,8 +42,6 @@ class HumanoidDeathHookTest : public EngineTest {
     scene().createObject("Item[Button](Clone)");
     frames(1);
   }
-  ~HumanoidDeathHookTest() override { HumanoidEnemyAI::targetUpdateHook = nullptr; }
-
   HumanoidEnemyAI& enemy(const char* name, SceneObject& parent) {
     SceneObject& o = scene().createObject(name, &parent);
     o.setActive(false);

@@ -98,8 +98,6 @@ class RiderRig {
 
 class MotorAnimationTest : public PhysicsTest {
  protected:
-  MotorAnimationTest() { Input::reset(); }
-  ~MotorAnimationTest() override { Input::reset(); }
   // An empty scene for the next case of a table.
   void freshScene() { engine.scenes().setActiveScene(std::make_unique<Scene>("Test", 0)); }
   // A wall across the road, its near face `gap` ahead of the crash ray's start.

@@ -20,7 +20,6 @@ using game::MotorCamera;
 class MotorCameraTest : public PhysicsTest {
  protected:
   MotorCameraTest() {
-    Input::reset();
     SceneObject& b = scene().createObject("Bike");
     bike = &b.addComponent<StandInMotorcycle>();
     SceneObject& c = inactive("Camera");
@@ -28,7 +27,6 @@ class MotorCameraTest : public PhysicsTest {
     cam = &c.addComponent<MotorCamera>();
     cam->target = &b;
   }
-  ~MotorCameraTest() override { Input::reset(); }
   void start() {
     cam->object().setActive(true);
     frames(1);

@@ -17,14 +17,12 @@ using game::MotorGUI;
 class MotorGUITest : public EngineTest {
  protected:
   MotorGUITest() {
-    Screen::reset();
     SceneObject& b = scene().createObject("Bike");
     bike = &b.addComponent<StandInMotorcycle>();
     gui = &b.addComponent<MotorGUI>();
     gui->tachoMeter = "MotorTachoMeter";
     gui->arrow = "MotorArrow";
   }
-  ~MotorGUITest() override { Screen::reset(); }
   // The display's commands of the last frame: dial, needle, gear, speed.
   const GuiCommand& command(int i) { return Gui::commands()[static_cast<size_t>(i)]; }
   StandInMotorcycle* bike = nullptr;

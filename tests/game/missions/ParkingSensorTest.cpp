@@ -50,7 +50,6 @@ const Vec3 kAway{0, 0, -30};
 class ParkingSensorTest : public PhysicsTest, public ::testing::WithParamInterface<Sensor> {
  protected:
   ParkingSensorTest() {
-    *GetParam().flag = false;
     vehicle = &inactive("Vehicle");
     vehicle->transform().setPosition(kAway);
     vehicle->addComponent<Rigidbody>().isKinematic = true;
@@ -66,7 +65,6 @@ class ParkingSensorTest : public PhysicsTest, public ::testing::WithParamInterfa
     own = &marker(GetParam().markerTag, {0, 0, 0});
     other = &marker(GetParam().otherMarker, {10, 0, 0});
   }
-  ~ParkingSensorTest() override { *GetParam().flag = false; }
 
   SceneObject& marker(const std::string& tag, Vec3 at) {
     SceneObject& m = inactive("Marker" + tag);

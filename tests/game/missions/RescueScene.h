@@ -32,7 +32,6 @@ class RescueTest : public PhysicsTest {
   static constexpr int kParts = 17;
 
   RescueTest() {
-    resetRescueStatics();
     engine.store().setInt(game::keys::SelectedPlayer, kChosen);
     doorController = makeDoorController();
     for (int p = 0; p < 4; ++p) {
@@ -64,19 +63,6 @@ class RescueTest : public PhysicsTest {
     gcm->LevelCompleteGUI = completePanel = &hidden("LevelCompletePanel");
     gcm->LevelCompleteClip = "win";
   }
-  ~RescueTest() override {
-    resetRescueStatics();
-    platform::FollowCamera::setTarget(nullptr);
-  }
-
-  static void resetRescueStatics() {
-    game::parkingtrigger::isfrntt = false;
-    game::parkingtriggeer::isbackt = false;
-    game::parkingtrigger1::isfrnttt = false;
-    game::parkingtriggeer1::isbacktt = false;
-    game::StretcherManager1::isenterr = false;
-  }
-
   // A door state machine: "Open" first, "Closed" while its bool (either name) is true.
   static std::unique_ptr<platform::AnimatorController> makeDoorController() {
     auto c = std::make_unique<platform::AnimatorController>();

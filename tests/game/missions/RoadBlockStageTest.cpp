@@ -43,7 +43,6 @@ class RoadBlockStageTest : public EngineTest {
     dustTemplate = std::make_unique<Template>("Dust", &dust);
     stage->breakEffect = TemplateRef(dustTemplate.get());
   }
-  ~RoadBlockStageTest() override { LevelSelectionManager::levelnumber = 0; }
   TargetDamageController& block(int i) { return *stage->blocks[i]; }
   void start() {
     stage->object().setActive(true);

@@ -14,7 +14,6 @@ using game::TargetDamageController;
 
 class TargetDamageControllerTest : public EngineTest {
  protected:
-  ~TargetDamageControllerTest() override { LevelSelectionManager::levelnumber = 0; }
   // A target placed the way the scene loader places it: inactive, then woken.
   TargetDamageController& target(const char* name) {
     auto& o = scene().createObject(name);

@@ -37,7 +37,6 @@ class TriggerHandlerTest : public EngineTest {
     marker = &scene().createObject("Item[Button](Clone)");
     z.setActive(true);
   }
-  ~TriggerHandlerTest() override { LevelSelectionManager::levelnumber = 0; }
 
   SceneObject& hidden(const char* name) {
     SceneObject& o = scene().createObject(name);

@@ -17,19 +17,12 @@ using game::BikeController;
 class BikeControllerTest : public EngineTest {
  protected:
   BikeControllerTest() {
-    BikeController::raceval1 = 0;
-    BikeController::steerval1 = 0;
-    Input::reset();
     SceneObject& w = scene().createObject("BikeWheel");
     w.addComponent<RectTransform>();
     wheel = &w.addComponent<game::Steering_Script>();
     wheel->UI_Element = &w.addComponent<Image>();
     controls = &scene().createObject("BikeControls").addComponent<BikeController>();
     controls->sc = wheel;
-  }
-  ~BikeControllerTest() override {
-    BikeController::raceval1 = 0;
-    BikeController::steerval1 = 0;
   }
   game::Steering_Script* wheel = nullptr;
   BikeController* controls = nullptr;

@@ -16,16 +16,10 @@ using game::BikeController;
 class BikeInputStageTest : public PhysicsTest {
  protected:
   BikeInputStageTest() {
-    BikeController::raceval1 = 0;
-    BikeController::steerval1 = 0;
     ground(2000);
     bike = &motorcycle<InputMotorcycleController>("Bike", {0, 0.3f, 0});
     stage = &bike->object().addComponent<game::BikeInputStage>();
     steps(50);
-  }
-  ~BikeInputStageTest() override {
-    BikeController::raceval1 = 0;
-    BikeController::steerval1 = 0;
   }
   InputMotorcycleController* bike = nullptr;
   game::BikeInputStage* stage = nullptr;

@@ -43,10 +43,6 @@ class BikeShootingTest : public EngineTest {
     gun->torpedoPrefab = TemplateRef(boltTemplate.get());
     frames(1);
   }
-  ~BikeShootingTest() override {
-    LevelSelectionManager::levelnumber = 0;
-    Input::reset();
-  }
 
   std::vector<SceneObject*> bolts() {
     std::vector<SceneObject*> out;

@@ -29,7 +29,6 @@ constexpr int kChosen = 1;
 class BikeTriggerTest : public PhysicsTest, public ::testing::WithParamInterface<int> {
  protected:
   BikeTriggerTest() {
-    BikeTrigger::isbikeride = false;
     LevelSelectionManager::levelnumber = 1;
     engine.store().setInt(game::keys::SelectedPlayer, kChosen);
     ground();
@@ -70,11 +69,6 @@ class BikeTriggerTest : public PhysicsTest, public ::testing::WithParamInterface
     trigger->mmicon = icon;
     bike->setActive(true);
     steps(1);
-  }
-  ~BikeTriggerTest() override {
-    Input::reset();
-    BikeTrigger::isbikeride = false;
-    LevelSelectionManager::levelnumber = 0;
   }
 
   SceneObject& hidden(const std::string& name, SceneObject* parent = nullptr) {

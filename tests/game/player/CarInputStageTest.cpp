@@ -20,13 +20,6 @@ using game::CarInputStage;
 using game::carcontrller;
 namespace keys = game::keys;
 
-void resetCarStatics() {
-  carcontrller::racevalue = 0;
-  carcontrller::brakevalue = 0;
-  carcontrller::gear = false;
-  carcontrller::steerval = 0;
-  carcontrller::steerval1 = 0;
-}
 
 TEST(CarInputStage, PedalsBecomeThrottleAndBrakeByTheCarsSpeed) {
   struct Case {
@@ -60,16 +53,10 @@ TEST(CarInputStage, PedalsBecomeThrottleAndBrakeByTheCarsSpeed) {
 class CarInputStageTest : public PhysicsTest {
  protected:
   CarInputStageTest() {
-    resetCarStatics();
-    Input::reset();
     ground(2000);
     car = &this->PhysicsTest::car("PlayerCar", {0, 0.3f, 0});
     stage = &car->object().addComponent<CarInputStage>();
     steps(50);  // settle on the wheels
-  }
-  ~CarInputStageTest() override {
-    resetCarStatics();
-    Input::reset();
   }
   Store& store() { return engine.store(); }
 

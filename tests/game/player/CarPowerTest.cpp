@@ -28,8 +28,6 @@ using game::GameControllerMain;
 class CarPowerTest : public EngineTest {
  protected:
   CarPowerTest() {
-    CarPower::ispower = false;
-    AudioListener::pause = false;
     SceneObject& controller = scene().createObject("GameController");
     controller.setActive(false);
     gm = &controller.addComponent<GameControllerMain>();
@@ -50,11 +48,7 @@ class CarPowerTest : public EngineTest {
     building->setTag("City");
     lamp = &scene().createObject("Lamp");
   }
-  ~CarPowerTest() override {
-    CarPower::ispower = false;
-    AudioListener::pause = false;
-    Time::setTimeScale(1);
-  }
+  ~CarPowerTest() override { Time::setTimeScale(1); }
 
   void start() {
     car->setActive(true);

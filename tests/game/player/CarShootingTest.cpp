@@ -43,10 +43,6 @@ class CarShootingTest : public EngineTest {
     gun->torpedoPrefab = TemplateRef(boltTemplate.get());
     frames(1);
   }
-  ~CarShootingTest() override {
-    LevelSelectionManager::levelnumber = 0;
-    Input::reset();
-  }
 
   SceneObject& muzzle(SceneObject& car, float x) {
     SceneObject& m = scene().createObject("Muzzle", &car);

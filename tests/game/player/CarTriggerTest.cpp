@@ -30,7 +30,6 @@ constexpr int kChosen = 2;
 class CarTriggerTest : public PhysicsTest {
  protected:
   CarTriggerTest() {
-    CarTrigger::iscardrive = false;
     LevelSelectionManager::levelnumber = 1;
     engine.store().setInt(game::keys::SelectedPlayer, kChosen);
     ground();
@@ -87,10 +86,6 @@ class CarTriggerTest : public PhysicsTest {
 
     car->setActive(true);
     steps(1);
-  }
-  ~CarTriggerTest() override {
-    CarTrigger::iscardrive = false;
-    LevelSelectionManager::levelnumber = 0;
   }
 
   SceneObject& hidden(const std::string& name, SceneObject* parent = nullptr) {

@@ -17,22 +17,11 @@ using namespace shift::platform;
 using game::BikeController;
 using game::carcontrller;
 
-void resetStatics() {
-  carcontrller::racevalue = 0;
-  carcontrller::brakevalue = 0;
-  carcontrller::gear = false;
-  carcontrller::steerval = 0;
-  carcontrller::steerval1 = 0;
-  BikeController::raceval1 = 0;
-  BikeController::steerval1 = 0;
-}
 
 // Car and bike controls with their wheels, fed by keys between frames.
 class DrivingKeysTest : public EngineTest {
  protected:
   DrivingKeysTest() {
-    resetStatics();
-    Input::reset();
     car = &scene().createObject("CarControls").addComponent<carcontrller>();
     car->str = &wheel("CarWheel");
     SceneObject& g = scene().createObject("Gear");
@@ -42,10 +31,6 @@ class DrivingKeysTest : public EngineTest {
     bike = &scene().createObject("BikeControls").addComponent<BikeController>();
     bike->sc = &wheel("BikeWheel");
     frames(1);
-  }
-  ~DrivingKeysTest() override {
-    resetStatics();
-    Input::reset();
   }
   game::Steering_Script& wheel(const char* name) {
     SceneObject& w = scene().createObject(name);

@@ -42,7 +42,6 @@ AnimatorController robotController() {
 class PlayerControllerTest : public EngineTest {
  protected:
   PlayerControllerTest() {
-    Input::reset();
     Random::seed(11);
     robot = &scene().createObject("Robot");
     robot->setActive(false);
@@ -60,7 +59,6 @@ class PlayerControllerTest : public EngineTest {
     robot->setActive(true);
     frames(1, kFrame);
   }
-  ~PlayerControllerTest() override { Input::reset(); }
 
   int playerHit() { return engine.store().getInt(game::keys::PlayerHit); }
   bool param(std::string_view name) const { return animator->GetBool(name); }

@@ -32,12 +32,10 @@ constexpr double kQuarter = 0.25;
 class ShootScriptTest : public EngineTest {
  protected:
   ShootScriptTest() {
-    Input::reset();
     fadeController.name = "Fade";
     fadeController.parameters.push_back({"Fade", ParameterType::Bool, 0});
     fadeController.states.push_back({"Clear", nullptr, 1, -1, true});
   }
-  ~ShootScriptTest() override { Input::reset(); }
 
   SceneObject& make(const std::string& name, bool active = true, SceneObject* parent = nullptr) {
     SceneObject& o = scene().createObject(name, parent);

@@ -27,8 +27,6 @@ using game::Steering_Script;
 class Steering_ScriptTest : public EngineTest {
  protected:
   Steering_ScriptTest() {
-    Input::reset();
-    Screen::reset();
     SceneObject& es = scene().createObject("EventSystem");
     es.addComponent<EventSystem>();
     es.addComponent<StandaloneInputModule>();
@@ -43,7 +41,6 @@ class Steering_ScriptTest : public EngineTest {
     wheel->UI_Element = picture;
     frames(1);  // Start: rectangle, handlers, centre
   }
-  ~Steering_ScriptTest() override { Input::reset(); }
 
   static PointerEventData at(Vec2 p) {
     PointerEventData d;

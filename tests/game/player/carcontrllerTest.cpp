@@ -16,19 +16,10 @@ namespace {
 using namespace shift::platform;
 using game::carcontrller;
 
-void resetCarStatics() {
-  carcontrller::racevalue = 0;
-  carcontrller::brakevalue = 0;
-  carcontrller::gear = false;
-  carcontrller::steerval = 0;
-  carcontrller::steerval1 = 0;
-}
 
 class carcontrllerTest : public EngineTest {
  protected:
   carcontrllerTest() {
-    resetCarStatics();
-    Input::reset();
     SceneObject& w = scene().createObject("Wheel");
     w.addComponent<RectTransform>();
     wheel = &w.addComponent<game::Steering_Script>();
@@ -41,10 +32,6 @@ class carcontrllerTest : public EngineTest {
     controls->str = wheel;
     controls->gearimg = gearImage;
     controls->gearsp = {"gear-drive", "gear-reverse"};
-  }
-  ~carcontrllerTest() override {
-    resetCarStatics();
-    Input::reset();
   }
   game::Steering_Script* wheel = nullptr;
   Image* gearImage = nullptr;

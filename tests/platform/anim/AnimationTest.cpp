@@ -11,27 +11,24 @@ namespace shift::testing {
 namespace {
 using namespace shift::platform;
 
-// Two riding poses: the rider's "Body" leans to x = -1 or +1.
+// Two riding poses: the rider's "Body" leans to x = -1 or +1. Every case starts with an empty
+// library, so each adds them.
 void loadRiderClips() {
-  static const bool loaded = [] {
-    for (float side : {-1.0f, 1.0f}) {
-      AnimationClip c;
-      c.name = side < 0 ? "T.Left" : "T.Right";
-      c.length = 1;
-      c.loop = true;
-      TransformCurve tc;
-      tc.path = "Body";
-      tc.x = Curve({{0, side}, {1, side}});
-      c.transformCurves.push_back(tc);
-      AnimationLibrary::global().addClip(std::move(c));
-    }
-    AnimationClip once;
-    once.name = "T.Once";
-    once.length = 0.5f;
-    AnimationLibrary::global().addClip(std::move(once));
-    return true;
-  }();
-  (void)loaded;
+  for (float side : {-1.0f, 1.0f}) {
+    AnimationClip c;
+    c.name = side < 0 ? "T.Left" : "T.Right";
+    c.length = 1;
+    c.loop = true;
+    TransformCurve tc;
+    tc.path = "Body";
+    tc.x = Curve({{0, side}, {1, side}});
+    c.transformCurves.push_back(tc);
+    AnimationLibrary::global().addClip(std::move(c));
+  }
+  AnimationClip once;
+  once.name = "T.Once";
+  once.length = 0.5f;
+  AnimationLibrary::global().addClip(std::move(once));
 }
 
 class ClipPlayer : public EngineTest {

@@ -44,14 +44,12 @@ constexpr const char* kLibrary = R"({
     {"name": "T.Ticker", "states": [{"name": "Tick", "clip": "T.Tick"}]}
   ]})";
 
+// Every case starts with an empty library, so each loads it.
 void loadTestLibrary() {
-  static const bool loaded = [] {
-    std::vector<std::string> errors;
-    const bool ok = AnimationLibrary::global().loadText(kLibrary, "anim-test.json", errors);
-    for (const auto& e : errors) ADD_FAILURE() << e;
-    return ok;
-  }();
-  ASSERT_TRUE(loaded);
+  std::vector<std::string> errors;
+  const bool ok = AnimationLibrary::global().loadText(kLibrary, "anim-test.json", errors);
+  for (const auto& e : errors) ADD_FAILURE() << e;
+  ASSERT_TRUE(ok);
 }
 
 class AnimatorFixture : public EngineTest {

@@ -15,14 +15,11 @@ using namespace shift::platform;
 class Audio : public EngineTest {
  protected:
   Audio() {
-    AudioListener::pause = false;
-    AudioListener::volume = 1;
     SceneObject& ears = scene().createObject("Camera");
     ears.addComponent<AudioListener>();
     SceneObject& o = scene().createObject("Speaker");
     source = &o.addComponent<AudioSource>();
   }
-  ~Audio() override { AudioListener::pause = false; }
   AudioSource* source;
 };
 

@@ -11,11 +11,7 @@ namespace shift::testing {
 namespace {
 using namespace shift::platform;
 
-class InputTest : public EngineTest {
- protected:
-  InputTest() { Input::reset(); }
-  ~InputTest() override { Input::reset(); }
-};
+using InputTest = EngineTest;
 
 TEST_F(InputTest, TouchPhasesFollowAFingerAcrossFrames) {
   struct Step {
@@ -236,14 +232,12 @@ TEST_F(InputTest, TiltFollowsTheKeysUntilASensorReports) {
 }
 
 TEST_F(InputTest, ScreenSizeDefaultsAndRejectsEmptySizes) {
-  Screen::reset();
   EXPECT_EQ(Screen::width(), 1280);
   EXPECT_EQ(Screen::height(), 720);
   Screen::setSize(0, 100);
   EXPECT_EQ(Screen::width(), 1280);
   Screen::setSize(800, 600);
   EXPECT_EQ(Screen::height(), 600);
-  Screen::reset();
 }
 
 TEST_F(InputTest, GesturesTellTapsFromSwipes) {

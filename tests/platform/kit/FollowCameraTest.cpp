@@ -14,8 +14,6 @@ using namespace shift::platform;
 
 class FollowCameraTest : public EngineTest {
  protected:
-  FollowCameraTest() { FollowCamera::setTarget(nullptr); }
-  ~FollowCameraTest() override { FollowCamera::setTarget(nullptr); }
   FollowCamera& camera(const char* name = "Camera") {
     return scene().createObject(name).addComponent<FollowCamera>();
   }

@@ -25,7 +25,6 @@ class KitDemo : public EngineTest {
     EXPECT_TRUE(source.open(errors)) << (errors.empty() ? "" : errors.front());
     source.attach(engine.scenes());
   }
-  ~KitDemo() override { FollowCamera::setTarget(nullptr); }
   SceneObject& path(const char* p) {
     SceneObject* o = scene().findPath(p);
     if (!o) throw MissingReference(p);

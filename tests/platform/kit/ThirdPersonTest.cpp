@@ -44,8 +44,6 @@ TEST(Damage, DefaultsAndTheSevenValueConstructorInItsOrder) {
 
 class ThirdPerson : public EngineTest {
  protected:
-  ThirdPerson() { HumanoidEnemyAI::targetUpdateHook = nullptr; }
-  ~ThirdPerson() override { HumanoidEnemyAI::targetUpdateHook = nullptr; }
   SceneObject& ground() {
     SceneObject& g = scene().createObject("Ground");
     g.transform().setPosition({0, -0.5f, 0});

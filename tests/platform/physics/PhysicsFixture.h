@@ -47,8 +47,6 @@ class ContactRecorder : public platform::Component {
 class PhysicsTest : public EngineTest {
  protected:
   static constexpr double kStep = 0.02;
-  PhysicsTest() { platform::Physics::resetLayerCollisions(); }
-  ~PhysicsTest() override { platform::Physics::resetLayerCollisions(); }
 
   platform::PhysicsWorld& world() { return *platform::PhysicsWorld::of(scene()); }
   // Runs n frames of exactly one physics step each.

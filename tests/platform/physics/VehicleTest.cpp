@@ -158,7 +158,6 @@ TEST_F(PhysicsTest, TheKeyboardMotorcycleRidesUprightAndReportsItsInstruments) {
   steps(500);
   EXPECT_LT(bike.speedKmh(), 2.0f);
   EXPECT_GT(uprightness(bike.object()), 0.95f);
-  platform::MotorcycleController::setKeyReader({});
 }
 
 // The riding keys as the input layer hands them in: the keyboard and the gamepad alike.
@@ -199,7 +198,6 @@ TEST_F(PhysicsTest, TheKeyboardMotorcycleRidesFromTheKeysAndTheGamepad) {
     EXPECT_EQ(sign(bike.handbrakeInput()), c.handbrake);
     bike.object().setActive(false);
   }
-  platform::Input::reset();
 }
 
 TEST_F(PhysicsTest, TheStageFedMotorcycleRidesUprightAndReverses) {

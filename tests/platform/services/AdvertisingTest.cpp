@@ -41,16 +41,6 @@ struct Result {
 
 class Advertising : public EngineTest {
  protected:
-  Advertising() {
-    ads.reset();
-    ads.setPolicy(AdPolicy::Watch);
-    ads.setInteractive(false);
-  }
-  ~Advertising() override {
-    ads.reset();
-    ads.setPolicy(AdPolicy::Watch);
-    ads.setInteractive(false);
-  }
   // Shows a video whose result lands in results_, stamped with the frame it came in.
   void showVideo() {
     ads.showRewardedVideo([this](bool watched, const std::string& network) {

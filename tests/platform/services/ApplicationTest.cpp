@@ -28,14 +28,7 @@ class RecordingLauncher : public ProcessLauncher {
 
 class OpeningAddresses : public EngineTest {
  protected:
-  OpeningAddresses() {
-    Application::setLauncher(&launcher);
-    Application::setHeadless(false);
-  }
-  ~OpeningAddresses() override {
-    Application::setLauncher(nullptr);
-    Application::setHeadless(false);
-  }
+  OpeningAddresses() { Application::setLauncher(&launcher); }
   RecordingLauncher launcher;
 };
 

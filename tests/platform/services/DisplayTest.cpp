@@ -24,11 +24,8 @@ struct FakeWindow {
   }
 };
 
-class DisplayTest : public ::testing::Test {
- protected:
-  DisplayTest() { Display::reset(); }
-  ~DisplayTest() override { Display::reset(); }
-};
+// Every case starts with no window hooked up (support/Main.cpp puts the process back).
+using DisplayTest = ::testing::Test;
 
 TEST_F(DisplayTest, WithoutAWindowTheWishIsKeptAndEachChangeLoggedOnce) {
   struct Step {

@@ -39,12 +39,7 @@ SHIFT_REGISTER(DialDisplay) {}
 
 class GuiTest : public EngineTest {
  protected:
-  GuiTest() {
-    Input::reset();
-    Screen::reset();
-    display = &scene().createObject("Bike").addComponent<DialDisplay>();
-  }
-  ~GuiTest() override { Input::reset(); }
+  GuiTest() { display = &scene().createObject("Bike").addComponent<DialDisplay>(); }
   DialDisplay* display = nullptr;
 };
 

@@ -45,15 +45,7 @@ class UiProbe : public platform::Behaviour {
 
 class UiTest : public EngineTest {
  public:
-  UiTest() {
-    platform::Input::reset();
-    platform::Screen::reset();
-    build();
-  }
-  ~UiTest() override {
-    platform::Input::reset();
-    platform::Screen::reset();
-  }
+  UiTest() { build(); }
   // Replaces the scene with a fresh one holding the event system, canvas and probe.
   void freshScene() {
     engine.scenes().setActiveScene(std::make_unique<platform::Scene>("Ui", 0));

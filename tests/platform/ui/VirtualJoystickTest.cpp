@@ -52,7 +52,7 @@ class VirtualJoystickTest : public UiTest {
     stick->deadZone = 0.1f;
     frames(1);
   }
-  // The stick lets go of its axes before the fixture forgets every input.
+  // The stick lets go of its axes before the process state is put back.
   ~VirtualJoystickTest() override {
     if (stick) stick->setEnabled(false);
   }
