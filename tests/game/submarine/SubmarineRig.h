@@ -34,8 +34,6 @@ namespace shift::testing {
 class SubmarineRigTest : public EngineTest {
  protected:
   SubmarineRigTest() {
-    platform::Input::reset();
-    platform::Screen::reset();
     platform::InputModule::attach(engine);
     platform::SceneObject& spray = templates.createObject("Spray");
     spray.setTag("Spray");
@@ -47,10 +45,7 @@ class SubmarineRigTest : public EngineTest {
       shotTemplates.push_back(std::make_unique<platform::Template>(name, &o));
     }
   }
-  ~SubmarineRigTest() override {
-    platform::Input::reset();
-    platform::Time::setTimeScale(1);
-  }
+  ~SubmarineRigTest() override { platform::Time::setTimeScale(1); }
 
   platform::Store& store() { return engine.store(); }
 
