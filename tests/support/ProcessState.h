@@ -7,6 +7,8 @@
 //    before each one), and EngineTest calls it again once its engine is gone;
 //  - set what a case needs in its fixture or body (`LevelSelectionManager::levelnumber = 3;`)
 //    and leave it: the next case starts clean;
+//  - the asset libraries start each case with their built-ins alone: add the clips, meshes and
+//    materials a case needs in its fixture, not once behind a function-local static;
 //  - a new static field is covered once it is registered (`r.staticField<&X::flag>("flag")`);
 //    a new platform singleton registers its own hook with `Registry::addResetHook`.
 // Call resetProcess() inside a case only to stand for a restart of the game.

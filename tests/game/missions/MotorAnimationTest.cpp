@@ -26,18 +26,15 @@ using game::RiderAnimation;
 
 const char* const kClips[] = {"T.stand", "T.ride", "T.right", "T.left", "T.back", "T.jump"};
 
+// Every case starts with an empty library, so each adds them.
 void loadClips() {
-  static const bool loaded = [] {
-    for (const char* name : kClips) {
-      AnimationClip c;
-      c.name = name;
-      c.length = 1;
-      c.loop = true;
-      AnimationLibrary::global().addClip(std::move(c));
-    }
-    return true;
-  }();
-  (void)loaded;
+  for (const char* name : kClips) {
+    AnimationClip c;
+    c.name = name;
+    c.length = 1;
+    c.loop = true;
+    AnimationLibrary::global().addClip(std::move(c));
+  }
 }
 
 // A motorcycle at the origin heading +z with its rider, its ragdoll (a body and a jointed head)
