@@ -26,7 +26,6 @@ class ShippedSceneTest : public EngineTest {
   ~ShippedSceneTest() override {
     // The scene's objects hold templates of the content: they go before it does.
     engine.scenes().setActiveScene(std::make_unique<platform::Scene>("Test", 0));
-    game::LevelSelectionManager::levelnumber = 0;
     platform::Time::setTimeScale(1);
   }
 
