@@ -32,6 +32,16 @@ ContentSource::ContentSource(std::string contentDir) : dir_(std::move(contentDir
 
 ContentSource::~ContentSource() = default;
 
+bool ContentSource::isPlainName(std::string_view name) {
+  if (name.empty()) return false;
+  for (char ch : name) {
+    const bool plain = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ||
+                       ch == '_' || ch == '-';
+    if (!plain) return false;
+  }
+  return true;
+}
+
 std::string ContentSource::scenePath(const std::string& name) const { return dir_ + "/scenes/" + name + ".json"; }
 
 std::string ContentSource::templatePath(const std::string& name) const {
@@ -62,6 +72,10 @@ bool ContentSource::open(std::vector<std::string>& errors) {
           continue;
         }
         const std::string name = s.get<std::string>();
+        if (!isPlainName(name)) {
+          f.add(p, fmt::format("scene name \"{}\" is not a plain name (letters, digits, '_' and '-')", name));
+          continue;
+        }
         for (size_t k = 0; k < names.size(); ++k)
           if (names[k] == name) f.add(p, fmt::format("duplicate scene \"{}\" (also at /scenes/{})", name, k));
         names.push_back(name);
@@ -79,6 +93,11 @@ void ContentSource::attach(SceneManager& manager) {
 
 std::unique_ptr<PreparedScene> ContentSource::prepare(const std::string& sceneName, std::vector<std::string>& errors) {
   const size_t before = errors.size();
+  if (!isPlainName(sceneName)) {
+    Faults(dir_ + "/scenes", errors)
+        .add("", fmt::format("scene name \"{}\" is not a plain name (letters, digits, '_' and '-')", sceneName));
+    return nullptr;
+  }
   const std::string path = scenePath(sceneName);
   auto doc = readJson(path, errors);
   if (!doc) return nullptr;

@@ -10,9 +10,15 @@
 // creates the objects on the game thread: first every object and component, then the fields,
 // so that references to objects later in the file resolve. Every fault is reported at once as
 // "file: json-pointer: message" and a scene with faults is not started.
+//
+// Scene and template names are plain names (letters, digits, '_' and '-'), so that no name
+// reaches a file outside scenes/ and templates/. What one file may hold is capped by
+// ContentLimits, far above what the game's own content uses, so that a damaged or hostile file
+// is refused with a fault before it takes the stack or the memory.
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -21,6 +27,19 @@
 #include "platform/scene/SceneManager.h"
 
 namespace shift::platform {
+
+// The most a content file may hold. The game's content measured: the largest file 0.4 MB, at
+// most 23 lists and objects inside each other, 795 objects in a scene, 9 components on an
+// object, 25 elements in a list.
+struct ContentLimits {
+  static constexpr size_t kFileBytes = 8u << 20;  // a scene, template or build list file (8 MiB)
+  static constexpr int kDepth = 128;              // lists and objects inside each other
+  static constexpr int kObjects = 100000;         // objects a scene makes, its templates' counted
+  static constexpr size_t kComponents = 64;       // components of one object
+  static constexpr size_t kListElements = 10000;  // elements of one list field
+};
+// Int fields that size what gets made (shards, particles) carry their own most, set where the
+// class registers them (ClassBuilder::countField).
 
 class ContentSource : public SceneSource {
  public:
@@ -36,6 +55,8 @@ class ContentSource : public SceneSource {
   // Hands the build list to the manager and makes this its scene source (this must outlive it).
   void attach(SceneManager& manager);
 
+  // True for a name scenes and templates may have: letters, digits, '_' and '-' only.
+  static bool isPlainName(std::string_view name);
   // "<contentDir>/scenes/<name>.json".
   std::string scenePath(const std::string& name) const;
   // "<contentDir>/templates/<name>.json".

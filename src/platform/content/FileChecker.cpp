@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/content/ContentSource.h"
+
 namespace shift::platform::content {
 
 using nlohmann::json;
@@ -78,6 +80,14 @@ void FileChecker::checkTransform(const json& o, const std::string& ptr) {
     values_.read(t["rotation"], vec3, FieldKind::Quaternion, at(tp, "rotation"), v);
 }
 
+void FileChecker::countObjects(long long n, const std::string& ptr) {
+  objects_ += n;
+  if (objects_ <= ContentLimits::kObjects || tooManyObjects_) return;
+  tooManyObjects_ = true;
+  f_.add(ptr, fmt::format("more than {} objects in this file (a placed template counts all its objects)",
+                          ContentLimits::kObjects));
+}
+
 void FileChecker::checkObject(const json& o, const std::string& ptr, bool isTemplateRoot) {
   if (!o.is_object()) {
     f_.wrongType(ptr, "object", o);
@@ -88,6 +98,7 @@ void FileChecker::checkObject(const json& o, const std::string& ptr, bool isTemp
     return;
   }
   onlyKeys(o, {"id", "name", "tag", "layer", "active", "transform", "components", "children"}, ptr, f_);
+  countObjects(1, ptr);
   Node* node = checkId(o, ptr);
   if (!o.contains("name")) f_.add(ptr, "missing key \"name\"");
   else if (!o["name"].is_string()) f_.wrongType(at(ptr, "name"), "string", o["name"]);
@@ -107,6 +118,9 @@ void FileChecker::checkObject(const json& o, const std::string& ptr, bool isTemp
   if (o.contains("components")) {
     const json& cs = o["components"];
     if (!cs.is_array()) f_.wrongType(at(ptr, "components"), "list of components", cs);
+    else if (cs.size() > ContentLimits::kComponents)
+      f_.add(at(ptr, "components"), fmt::format("{} components; an object may have at most {}", cs.size(),
+                                                ContentLimits::kComponents));
     else
       for (size_t i = 0; i < cs.size(); ++i) checkComponent(cs[i], at(at(ptr, "components"), i), n);
   }
@@ -133,6 +147,7 @@ void FileChecker::checkInstance(const json& o, const std::string& ptr, bool isTe
   }
   const std::string name = t.get<std::string>();
   const TemplateEntry& e = templates_.need(name);
+  countObjects(e.objects, ptr);
   if (e.state == TemplateEntry::State::Missing)
     f_.add(at(ptr, "template"), fmt::format("unknown template \"{}\" (no file {})", name, e.path));
   else if (e.state == TemplateEntry::State::Checking)
@@ -183,7 +198,10 @@ void FileChecker::checkComponent(const json& c, const std::string& ptr, Node& no
           f_.add(vp, fmt::format("field \"{}\" of class {} is read-only to scene data", it.key(), type));
         else {
           Value v;
-          values_.read(it.value(), field->type, field->type.kind, vp, v);
+          if (values_.read(it.value(), field->type, field->type.kind, vp, v) && field->most > 0 && v.is<int>() &&
+              v.as<int>() > field->most)
+            f_.add(vp, fmt::format("{} is more than {}.{} allows (at most {})", v.as<int>(), type, it.key(),
+                                   field->most));
         }
       }
   }

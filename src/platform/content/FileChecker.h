@@ -27,6 +27,8 @@ class FileChecker : public Resolver {
 
   // Faults found in this file.
   int faults() const { return f_.count(); }
+  // Objects the file makes, each placed template counted with all its objects.
+  long long objects() const { return objects_; }
   // Component classes of the file's first object (a template's root).
   const std::vector<const ClassInfo*>& rootClasses() const { return rootClasses_; }
 
@@ -66,12 +68,15 @@ class FileChecker : public Resolver {
   void checkTransform(const nlohmann::json& o, const std::string& ptr);
   void checkComponent(const nlohmann::json& c, const std::string& ptr, Node& node);
   Node* checkId(const nlohmann::json& o, const std::string& ptr);
+  void countObjects(long long n, const std::string& ptr);
   void resolve();
 
   Faults f_;
   TemplateSet& templates_;
   ValueReader values_;
   bool templateFile_ = false;
+  long long objects_ = 0;
+  bool tooManyObjects_ = false;
   std::unordered_map<long long, Node> nodes_;
   std::vector<Pending> refs_;
   std::vector<const ClassInfo*> rootClasses_;

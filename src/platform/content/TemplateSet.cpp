@@ -14,8 +14,7 @@ TemplateEntry& TemplateSet::need(const std::string& name) {
   e.name = name;
   e.path = source_.templatePath(name);
   std::error_code ec;
-  if (name.empty() || name.find_first_of("/\\") != std::string::npos ||
-      !std::filesystem::exists(e.path, ec)) {
+  if (!ContentSource::isPlainName(name) || !std::filesystem::exists(e.path, ec)) {
     e.state = TemplateEntry::State::Missing;
     return e;
   }
@@ -28,6 +27,7 @@ TemplateEntry& TemplateSet::need(const std::string& name) {
   FileChecker checker(e.path, errors_, *this);
   checker.checkTemplate(e.doc);
   e.rootClasses = checker.rootClasses();
+  e.objects = checker.objects();
   e.state = checker.faults() ? TemplateEntry::State::Bad : TemplateEntry::State::Good;
   order.push_back(&e);
   return e;

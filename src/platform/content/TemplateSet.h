@@ -23,6 +23,7 @@ struct TemplateEntry {
   nlohmann::json doc;
   State state = State::Checking;
   std::vector<const ClassInfo*> rootClasses;  // component classes of the template's root
+  long long objects = 1;                      // objects a copy makes
 };
 
 // Every template a scene needs, read and checked once each, in an order where a template comes

@@ -2,10 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "platform/content/ContentSource.h"
 #include "platform/core/Math.h"
 
 namespace shift::platform::content {
@@ -35,6 +37,9 @@ MethodMatch matchMethod(const std::vector<const ClassInfo*>& classes, const std:
 }
 
 bool ValueReader::read(const json& j, const FieldType& t, FieldKind kind, const std::string& ptr, Value& out) {
+  const bool floats = kind == FieldKind::Float || kind == FieldKind::Vector2 || kind == FieldKind::Vector3 ||
+                      kind == FieldKind::Vector4 || kind == FieldKind::Quaternion || kind == FieldKind::Color;
+  if (floats && !withinFloat(j, ptr)) return false;
   switch (kind) {
     case FieldKind::Bool:
       if (!j.is_boolean()) return f_.wrongType(ptr, "bool", j);
@@ -88,6 +93,11 @@ bool ValueReader::read(const json& j, const FieldType& t, FieldKind kind, const 
     case FieldKind::Binding: return readBinding(j, ptr, out);
     case FieldKind::List: {
       if (!j.is_array()) return f_.wrongType(ptr, fieldTypeName(t), j);
+      if (j.size() > ContentLimits::kListElements) {
+        f_.add(ptr, fmt::format("a list of {} elements; a list may hold at most {}", j.size(),
+                                ContentLimits::kListElements));
+        return false;
+      }
       ValueList list;
       bool ok = true;
       for (size_t i = 0; i < j.size(); ++i) {
@@ -115,6 +125,22 @@ bool ValueReader::readInt(const json& j, const std::string& ptr, Value& out) {
   }
   out = Value(static_cast<int>(v));
   return true;
+}
+
+bool ValueReader::withinFloat(const json& j, const std::string& ptr) {
+  const auto fits = [](const json& n) {
+    return !n.is_number_float() || std::abs(n.get<double>()) <= std::numeric_limits<float>::max();
+  };
+  const auto fault = [this](const json& n, const std::string& p) {
+    f_.add(p, fmt::format("{} is out of range for a float", n.dump()));
+    return false;
+  };
+  if (j.is_number()) return fits(j) || fault(j, ptr);
+  bool ok = true;
+  if (j.is_array() && j.size() <= 4)
+    for (size_t i = 0; i < j.size(); ++i)
+      if (!fits(j[i])) ok = fault(j[i], at(ptr, i));
+  return ok;
 }
 
 bool ValueReader::numbers(const json& j, size_t n, float* out) {
@@ -247,7 +273,10 @@ bool ValueReader::readArg(const json& owner, const std::string& ptr, Arg& arg) {
     Value v;
     if (!readInt(a, at(ptr, "arg"), v)) return false;
     arg = v.as<int>();
-  } else if (a.is_number()) arg = a.get<float>();
+  } else if (a.is_number()) {
+    if (!withinFloat(a, at(ptr, "arg"))) return false;
+    arg = a.get<float>();
+  }
   else if (a.is_string()) arg = a.get<std::string>();
   else return f_.wrongType(at(ptr, "arg"), "int, float, bool or string", a);
   return true;

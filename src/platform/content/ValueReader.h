@@ -58,6 +58,8 @@ class ValueReader {
   bool readArg(const nlohmann::json& owner, const std::string& ptr, Arg& arg);
 
  private:
+  // False with a fault at each number beyond a float's range (it would turn into infinity).
+  bool withinFloat(const nlohmann::json& j, const std::string& ptr);
   bool readInt(const nlohmann::json& j, const std::string& ptr, Value& out);
   static bool numbers(const nlohmann::json& j, size_t n, float* out);
   bool readRotation(const nlohmann::json& j, const std::string& ptr, Value& out);

@@ -18,10 +18,10 @@ SHIFT_REGISTER(ParticleSystem) {
   r.field<&ParticleSystem::startSize>("startSize");
   r.field<&ParticleSystem::startColor>("startColor");
   r.field<&ParticleSystem::gravityModifier>("gravityModifier");
-  r.field<&ParticleSystem::maxParticles>("maxParticles");
+  r.countField<&ParticleSystem::maxParticles>("maxParticles", 10000);
   r.field<&ParticleSystem::emissionEnabled>("emissionEnabled");
   r.field<&ParticleSystem::rateOverTime>("rateOverTime");
-  r.field<&ParticleSystem::burstCount>("burstCount");
+  r.countField<&ParticleSystem::burstCount>("burstCount", 10000);
   r.field<&ParticleSystem::burstTime>("burstTime");
   r.field<&ParticleSystem::shapeAngle>("shapeAngle");
   r.field<&ParticleSystem::shapeRadius>("shapeRadius");

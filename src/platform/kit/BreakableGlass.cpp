@@ -20,8 +20,8 @@ SHIFT_REGISTER(BreakableGlass) {
   r.field<&BreakableGlass::breakByImpulse>("breakByImpulse");
   r.field<&BreakableGlass::breakImpulse>("breakImpulse");
   r.field<&BreakableGlass::paneSize>("paneSize");
-  r.field<&BreakableGlass::shardSetCount>("shardSetCount");
-  r.field<&BreakableGlass::shardsPerSet>("shardsPerSet");
+  r.countField<&BreakableGlass::shardSetCount>("shardSetCount", 64);
+  r.countField<&BreakableGlass::shardsPerSet>("shardsPerSet", 256);
   r.field<&BreakableGlass::shatteredVersions>("shatteredVersions");
   r.field<&BreakableGlass::shardMaterial>("shardMaterial");
   r.field<&BreakableGlass::shardMass>("shardMass");

@@ -7,7 +7,7 @@ namespace shift::platform {
 
 SHIFT_REGISTER(HitParticle) {
   r.field<&HitParticle::particles>("particles");
-  r.field<&HitParticle::burstCount>("burstCount");
+  r.countField<&HitParticle::burstCount>("burstCount", 10000);
   r.method<&HitParticle::TriggerHitParticle>("TriggerHitParticle");
 }
 

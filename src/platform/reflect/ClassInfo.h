@@ -38,6 +38,7 @@ struct FieldInfo {
   std::string name;
   FieldType type;
   bool editable = true;  // false: read-only to the loader, still readable by tests and scripts
+  int most = 0;          // > 0: an int field sizing what gets made; the scene data may set at most this
   std::function<Value(const Component&)> get;
   std::function<void(Component&, const Value&)> set;
 };

@@ -248,6 +248,14 @@ class ClassBuilder {
     const_cast<FieldInfo&>(info_.fields().back()).type.enumNames = std::move(names);
     return *this;
   }
+  // An int field that sizes what gets made (shards, particles): scene data setting it above
+  // `most` is refused at load.
+  template <auto Member>
+  ClassBuilder& countField(std::string name, int most) {
+    field<Member>(std::move(name));
+    const_cast<FieldInfo&>(info_.fields().back()).most = most;
+    return *this;
+  }
   // A static field of the class (process-wide, outlives scene loads).
   template <auto* Static>
   ClassBuilder& staticField(std::string name) {

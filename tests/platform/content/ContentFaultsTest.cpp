@@ -2,6 +2,8 @@
 // "file: json-pointer: message", all at once.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include "ContentTestSupport.h"
 #include "platform/content/ContentSource.h"
 #include "platform/core/Log.h"
@@ -118,6 +120,90 @@ TEST(ContentFaults, EachBrokenFileGetsItsExactMessage) {
   }
 }
 
+// Files made to hurt: each is refused with one fault at the place that breaks the limit, and
+// the process neither aborts, nor runs out of stack, nor takes the machine's memory.
+std::string repeat(const std::string& s, size_t n) {
+  std::string out;
+  out.reserve(s.size() * n);
+  for (size_t i = 0; i < n; ++i) out += s;
+  return out;
+}
+// n copies of element in a list, "{i}" in each replaced by first + its index (unique ids).
+std::string listOf(const std::string& element, size_t n, size_t first = 1) {
+  std::string out = "[";
+  for (size_t i = 0; i < n; ++i) {
+    std::string e = element;
+    if (size_t at = e.find("{i}"); at != std::string::npos) e.replace(at, 3, std::to_string(first + i));
+    out += (i ? ", " : "") + e;
+  }
+  return out + "]";
+}
+std::string withoutBrackets(const std::string& list) { return list.substr(1, list.size() - 2); }
+// Objects in each other's children, `levels` deep: deeper than any stack would hold.
+std::string nestedChildren(size_t levels) {
+  std::string out = R"({"objects": [)";
+  for (size_t i = 1; i <= levels; ++i) out += R"({"id": )" + std::to_string(i) + R"(, "name": "A", "children": [)";
+  return out + repeat("]}", levels) + "]}";
+}
+
+TEST(ContentFaults, HostileFilesAreRefusedAtThePlaceThatBreaksTheLimit) {
+  const std::string fields = "/objects/0/components/0/fields/";
+  // The container that would be the 129th level: lists and objects alternate down the children.
+  const std::string tooDeep = "/objects/0" + repeat("/children/0", (ContentLimits::kDepth + 1 - 3) / 2);
+  const std::string settingsTooDeep = "/settings" + repeat("/a", ContentLimits::kDepth + 1 - 2);
+  const std::string limit = fmt::format("lists and objects are nested more than {} deep", ContentLimits::kDepth);
+  const std::vector<FaultCase> cases = {
+      {"a number beyond a double", probeWith(R"("ratio": 1e400)"),
+       {kFile + fields + "ratio: the number 1e400 is out of range"}},
+      {"a number beyond a double in a list", probeWith(R"("weights": [1, -1e400])"),
+       {kFile + fields + "weights/1: the number -1e400 is out of range"}},
+      {"a number beyond a double in the settings", R"({"objects": [], "settings": {"a": {"b": 1e400}}})",
+       {kFile + "/settings/a/b: the number 1e400 is out of range"}},
+      {"a number beyond a float", probeWith(R"("ratio": 1e39, "offset": [0, -1e39])"),
+       {kFile + fields + "offset/1: -1e+39 is out of range for a float", kFile + fields + "ratio: 1e+39 is out of range for a float"}},
+      {"children 40,000 deep", nestedChildren(40000), {kFile + tooDeep + ": " + limit}},
+      {"settings a million deep",
+       R"({"objects": [], "settings": )" + repeat(R"({"a": )", 1000000) + "1" + repeat("}", 1000000) + "}",
+       {kFile + settingsTooDeep + ": " + limit}},
+      {"children as deep as allowed", nestedChildren((ContentLimits::kDepth - 2) / 2), {}},
+      {"a file over the size limit", R"({"objects": []})" + std::string(ContentLimits::kFileBytes, ' '),
+       {kFile + fmt::format(": the file holds {} bytes; a content file may hold at most 8388608 (8 MiB)",
+                            ContentLimits::kFileBytes + 15)}},
+      {"a shard count of 1e8", oneObject(R"({"type": "BreakableGlass", "fields": {"shardSetCount": 100000000}})"),
+       {kFile + fields + "shardSetCount: 100000000 is more than BreakableGlass.shardSetCount allows (at most 64)"}},
+      {"as many particles as allowed", oneObject(R"({"type": "ParticleSystem", "fields": {"maxParticles": 10000}})"), {}},
+      {"a list over the limit", probeWith(R"("weights": )" + listOf("0", ContentLimits::kListElements + 1)),
+       {kFile + fields + "weights: a list of 10001 elements; a list may hold at most 10000"}},
+      {"too many components", oneObject(withoutBrackets(listOf(R"({"type": "ContentProbe"})", ContentLimits::kComponents + 1))),
+       {kFile + "/objects/0/components: 65 components; an object may have at most 64"}},
+      {"a template of 100 objects placed 1,001 times",
+       R"({"objects": )" + listOf(R"({"template": "Bad", "id": {i}})", 1001) + "}",
+       {kFile + "/objects/1000: more than 100000 objects in this file (a placed template counts all its objects)"},
+       R"({"object": {"id": 1, "name": "B", "children": )" + listOf(R"({"id": {i}, "name": "C"})", 99, 2) + "}}"},
+  };
+  for (const FaultCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempContent content;
+    content.scene("Broken", c.scene);
+    if (!c.templateText.empty()) content.templ("Bad", c.templateText);
+    std::vector<std::string> expected;
+    for (const std::string& e : c.expected) expected.push_back(expand(e, content.dir()));
+    EXPECT_EQ(faultsOf(content, "Broken"), expected);
+  }
+}
+
+TEST(ContentFaults, OnlyPlainNamesReachTheScenesFolder) {
+  TempContent content;
+  content.scene("Good", R"({"objects": []})");
+  for (const char* name : {"../Good", "../../etc/passwd", "sub/Good", "", ".", "Good.json"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(faultsOf(content, name),
+              std::vector<std::string>{content.dir() + fmt::format("/scenes: : scene name \"{}\" is not a plain "
+                                                                   "name (letters, digits, '_' and '-')", name)});
+  }
+  EXPECT_TRUE(faultsOf(content, "Good").empty());
+}
+
 TEST(ContentFaults, AMissingFileIsReportedAtTheWholeDocument) {
   TempContent content;
   EXPECT_EQ(faultsOf(content, "Nowhere"),
@@ -192,6 +278,9 @@ TEST(ContentBuildList, BrokenBuildListsAreReportedAndLeaveTheListEmpty) {
       {"twice the same scene", R"({"scenes": ["MainMenu", "Gameplay", "MainMenu"]})",
        "/scenes/2: duplicate scene \"MainMenu\" (also at /scenes/0)"},
       {"empty file", "", ": the file is empty"},
+      {"a path for a name", R"({"scenes": ["MainMenu", "../../outside"]})",
+       "/scenes/1: scene name \"../../outside\" is not a plain name (letters, digits, '_' and '-')"},
+      {"a number beyond a double", R"({"scenes": ["MainMenu", 1e400]})", "/scenes/1: the number 1e400 is out of range"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
