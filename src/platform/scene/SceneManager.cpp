@@ -1,11 +1,28 @@
 #include "platform/scene/SceneManager.h"
 
+#include <fmt/format.h>
+
 #include <chrono>
+#include <exception>
 
 #include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
 
 namespace shift::platform {
+
+namespace {
+// A source that throws instead of reporting is still a failed load with its reason, never a
+// load that stays unfinished or ends the process.
+std::unique_ptr<PreparedScene> prepareCaught(SceneSource& source, const std::string& name,
+                                             std::vector<std::string>& errors) {
+  try {
+    return source.prepare(name, errors);
+  } catch (const std::exception& e) {
+    errors.push_back(fmt::format("{}: the scene could not be read: {}", name, e.what()));
+  }
+  return nullptr;
+}
+}  // namespace
 
 float AsyncLoad::progress() const {
   if (done_) return 1.0f;
@@ -65,7 +82,7 @@ std::shared_ptr<AsyncLoad> SceneManager::loadSceneAsync(int buildIndex) {
   SceneSource* source = source_;
   // Reading and checking the files runs on a worker; building waits for the game thread.
   b.future = std::async(std::launch::async, [source, &b, handle] {
-    auto prepared = source->prepare(b.name, b.errors);
+    auto prepared = prepareCaught(*source, b.name, b.errors);
     handle->ready_ = true;
     return prepared;
   });
@@ -92,10 +109,11 @@ bool SceneManager::applyPending() {
     if (!prepared) {
       for (auto& e : b->errors) Log::write(e);
       Log::info("Scene '{}' was not loaded: its data has faults", b->name);
+      b->handle->faults_ = std::move(b->errors);
       b->handle->failed_ = true;
       return false;
     }
-    bool ok = switchTo(b->name, std::move(prepared));
+    bool ok = switchTo(b->name, std::move(prepared), &b->handle->faults_);
     b->handle->done_ = ok;
     b->handle->failed_ = !ok;
     return ok;
@@ -112,7 +130,7 @@ bool SceneManager::loadNow(const std::string& name) {
     return false;
   }
   std::vector<std::string> errors;
-  auto prepared = source_->prepare(name, errors);
+  auto prepared = prepareCaught(*source_, name, errors);
   if (!prepared) {
     for (auto& e : errors) Log::write(e);
     Log::info("Scene '{}' was not loaded: its data has faults", name);
@@ -121,12 +139,14 @@ bool SceneManager::loadNow(const std::string& name) {
   return switchTo(name, std::move(prepared));
 }
 
-bool SceneManager::switchTo(const std::string& name, std::unique_ptr<PreparedScene> prepared) {
+bool SceneManager::switchTo(const std::string& name, std::unique_ptr<PreparedScene> prepared,
+                            std::vector<std::string>* outFaults) {
   auto next = std::make_unique<Scene>(name, buildIndexOf(name));
   std::vector<std::string> errors;
   if (!source_->build(*prepared, *next, errors)) {
     for (auto& e : errors) Log::write(e);
     Log::info("Scene '{}' was not loaded: it could not be built", name);
+    if (outFaults) *outFaults = std::move(errors);
     return false;
   }
   setActiveScene(std::move(next));

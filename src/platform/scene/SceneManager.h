@@ -41,12 +41,15 @@ class AsyncLoad {
   bool allowSceneActivation = true;
   // True when the load failed (the current scene stays).
   bool failed() const { return failed_; }
+  // Why it failed, one line a fault (also in the log); empty while it has not failed.
+  const std::vector<std::string>& faults() const { return faults_; }
 
  private:
   friend class SceneManager;
   std::atomic<bool> ready_{false};
   bool done_ = false;
   bool failed_ = false;
+  std::vector<std::string> faults_;
 };
 
 class SceneManager {
@@ -95,7 +98,8 @@ class SceneManager {
     std::future<std::unique_ptr<PreparedScene>> future;
     std::vector<std::string> errors;
   };
-  bool switchTo(const std::string& name, std::unique_ptr<PreparedScene> prepared);
+  bool switchTo(const std::string& name, std::unique_ptr<PreparedScene> prepared,
+                std::vector<std::string>* outFaults = nullptr);
   std::optional<std::string> nameOf(int buildIndex) const;
 
   std::vector<std::string> buildList_;

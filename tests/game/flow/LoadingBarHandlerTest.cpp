@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "MenuScenes.h"
+#include "platform/ui/Gui.h"
 #include "platform/ui/Image.h"
 
 namespace shift::testing {
@@ -86,6 +87,52 @@ TEST_F(LoadingBarHandlerTest, ABarWithoutAnImageStopsTheFillAndLogsEachFrame) {
   EXPECT_EQ(logLinesWith("LoadingBarHandler.Update on Loader"), 200);
   EXPECT_EQ(sceneName(), "Loading");
 }
+
+// A gameplay scene that cannot be read: its faults go to the log and onto the loading screen,
+// and the game goes back to the main menu instead of waiting behind a full bar for ever.
+struct FailedLoad {
+  const char* what;
+  std::vector<std::string> faults;  // what the source reports
+  bool throws;
+  std::string shown;  // a line the screen and the log show
+};
+
+void PrintTo(const FailedLoad& c, std::ostream* os) { *os << c.what; }
+
+class LoadingBarHandlerFailure : public LoadingBarHandlerTest, public ::testing::WithParamInterface<FailedLoad> {};
+
+TEST_P(LoadingBarHandlerFailure, ShowsTheFaultsAndGoesBackToTheMainMenu) {
+  source.gameplayFaults = GetParam().faults;
+  source.gameplayThrows = GetParam().throws;
+  startAndRead();
+  frames(125);  // the bar is full on frame 125; the next frame start finds the load failed
+
+  EXPECT_EQ(sceneName(), "Loading");
+  EXPECT_TRUE(handler->load()->failed());
+  EXPECT_EQ(logLinesWith(GetParam().shown), 1);
+  EXPECT_EQ(logLinesWith("The level could not be loaded; back to the main menu"), 1);
+  bool onScreen = false;
+  for (const GuiCommand& c : Gui::commands()) onScreen = onScreen || c.text.find(GetParam().shown) != std::string::npos;
+  EXPECT_TRUE(onScreen);
+
+  frames(static_cast<int>(LoadingBarHandler::kFaultSeconds * 60) - 2);
+  EXPECT_EQ(sceneName(), "Loading");
+  handler = nullptr;
+  frames(3);
+  EXPECT_EQ(sceneName(), "MainMenu");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LoadingBarHandler, LoadingBarHandlerFailure,
+    ::testing::Values(
+        FailedLoad{"faults in the scene data",
+                   {"content/scenes/Gameplay.json: /objects/3/components/0/fields/speed: the number 1e400 is out of range"},
+                   false,
+                   "content/scenes/Gameplay.json: /objects/3/components/0/fields/speed: the number 1e400 is out of range"},
+        FailedLoad{"a source that throws", {}, true, "Gameplay: the scene could not be read: number overflow"}),
+    [](const ::testing::TestParamInfo<FailedLoad>& p) {
+      return std::string(p.param.throws ? "ASourceThatThrows" : "FaultsInTheSceneData");
+    });
 
 }  // namespace
 }  // namespace shift::testing

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,9 +26,15 @@ class MenuScenes : public platform::SceneSource {
   struct Prepared : platform::PreparedScene {
     std::string name;
   };
-  std::unique_ptr<platform::PreparedScene> prepare(const std::string& name, std::vector<std::string>&) override {
-    if (name == "Gameplay")
+  std::unique_ptr<platform::PreparedScene> prepare(const std::string& name, std::vector<std::string>& errors) override {
+    if (name == "Gameplay") {
       while (gameplayHeld.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      if (gameplayThrows) throw std::out_of_range("number overflow parsing '1e400'");
+      if (!gameplayFaults.empty()) {
+        errors.insert(errors.end(), gameplayFaults.begin(), gameplayFaults.end());
+        return nullptr;
+      }
+    }
     auto p = std::make_unique<Prepared>();
     p->name = name;
     return p;
@@ -39,6 +46,9 @@ class MenuScenes : public platform::SceneSource {
   }
   // While true, reading the gameplay scene waits.
   std::atomic<bool> gameplayHeld{false};
+  // Reading the gameplay scene reports these faults, or throws (set before the load starts).
+  std::vector<std::string> gameplayFaults;
+  bool gameplayThrows = false;
 };
 
 // An engine with the game's six scenes in build order, the current scene being `name` at
