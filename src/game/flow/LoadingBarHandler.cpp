@@ -60,11 +60,13 @@ void LoadingBarHandler::OnGUI() {
   text += "\nBack to the main menu in a moment.";
   const float w = static_cast<float>(platform::Screen::width());
   const float h = static_cast<float>(platform::Screen::height());
-  static platform::GuiSkin skin;  // the default look, in a size that reads at a distance
+  // Nearly opaque and over the bar and its "loading" line, which no longer tell the truth.
+  static platform::GuiSkin skin;
   skin.fontSize = 20;
+  skin.boxBackground = {0.04f, 0.05f, 0.09f, 0.94f};
   platform::Gui::setSkin(&skin);
-  platform::Gui::box({w * 0.08f, h * 0.22f, w * 0.84f, h * 0.5f}, "");
-  platform::Gui::label({w * 0.1f, h * 0.25f, w * 0.8f, h * 0.45f}, text);
+  platform::Gui::box({w * 0.06f, h * 0.34f, w * 0.88f, h * 0.62f}, "");
+  platform::Gui::label({w * 0.08f, h * 0.38f, w * 0.84f, h * 0.55f}, text);
   platform::Gui::setSkin(nullptr);
 }
 
