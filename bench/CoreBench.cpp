@@ -8,6 +8,7 @@
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
+#include "platform/setup/FrameOrder.h"
 
 namespace shift::bench {
 using namespace shift::platform;
@@ -26,6 +27,7 @@ SHIFT_REGISTER(Counting) { r.method<&Counting::Tick>("Tick"); }
 // objects so both benchmarks walk the same memory.
 struct CountingScene {
   explicit CountingScene(long n) {
+    FrameOrder::compose(engine);
     engine.scenes().setActiveScene(std::make_unique<Scene>("Bench", 0));
     std::vector<SceneObject*> objects;
     for (long i = 0; i < n; ++i) objects.push_back(&engine.activeScene().createObject("o"));
@@ -64,6 +66,7 @@ BENCHMARK(BM_UpdateDispatch)->Arg(10000);
 void BM_DelayedCalls(benchmark::State& state) {
   Log::setConsole(false);
   Engine engine;
+  FrameOrder::compose(engine);
   engine.scenes().setActiveScene(std::make_unique<Scene>("Bench", 0));
   Counting& c = engine.activeScene().createObject("o").addComponent<Counting>();
   const long n = state.range(0);
@@ -80,6 +83,7 @@ BENCHMARK(BM_DelayedCalls)->Arg(1000)->Arg(10000)->Arg(100000)->Complexity(bench
 void BM_FindWithTag(benchmark::State& state) {
   Log::setConsole(false);
   Engine engine;
+  FrameOrder::compose(engine);
   engine.scenes().setActiveScene(std::make_unique<Scene>("Bench", 0));
   Scene& scene = engine.activeScene();
   for (long i = 0; i < state.range(0); ++i) scene.createObject("o").setTag(i % 10 == 0 ? "City" : "Untagged");

@@ -13,6 +13,7 @@
 #include "platform/input/Input.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
+#include "platform/setup/FrameOrder.h"
 
 namespace shift::bench {
 
@@ -21,7 +22,7 @@ constexpr double kGameplayFrame = 1.0 / 60;
 class GameplayLevel {
  public:
   // SHIFT_BENCH_CONTENT points at another content folder (a checkout's, say).
-  GameplayLevel() : source_(contentDir()) {}
+  GameplayLevel() : source_(contentDir()) { platform::FrameOrder::compose(engine_); }
 
   // Opens the content and loads the gameplay scene with `level` chosen; on failure marks the
   // benchmark skipped with the reason and returns false.

@@ -24,6 +24,7 @@
 #include "platform/render/Models.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
+#include "platform/setup/FrameOrder.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ Vec3 boxStart(int i) {
 struct Fixture {
   Fixture() {
     Log::setConsole(false);
+    FrameOrder::compose(engine);
     engine.scenes().setActiveScene(std::make_unique<Scene>("Bench", 0));
   }
   Scene& scene() { return engine.activeScene(); }

@@ -14,6 +14,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
+#include "platform/setup/FrameOrder.h"
 
 namespace shift::bench {
 using namespace shift::platform;
@@ -68,6 +69,7 @@ void fire(Scene& scene, SceneObject& root, int n) {
 void BM_ProjectileSweep(benchmark::State& state) {
   Log::setConsole(false);
   Engine engine;
+  FrameOrder::compose(engine);
   engine.scenes().setActiveScene(std::make_unique<Scene>("Bench", 0));
   Scene& scene = engine.activeScene();
   SceneObject& root = scene.createObject("City");

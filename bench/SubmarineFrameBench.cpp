@@ -28,6 +28,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
+#include "platform/setup/FrameOrder.h"
 
 namespace shift::bench {
 using namespace shift::platform;
@@ -64,6 +65,7 @@ void BM_SubmarineFrame(benchmark::State& state) {
     return;
   }
   Engine engine;
+  FrameOrder::compose(engine);
   source.attach(engine.scenes());
   if (!engine.scenes().loadNow("Submarine")) {
     state.SkipWithError("the submarine scene does not load");
@@ -125,6 +127,7 @@ void BM_TerrainRefresh(benchmark::State& state) {
   const Move& move = moves[state.range(0)];
   Log::setConsole(false);
   Engine engine;
+  FrameOrder::compose(engine);
   engine.scenes().setActiveScene(std::make_unique<Scene>("Bench", 0));
   Scene templates("Templates", -1, false);
   SceneObject& tileRoot = templates.createObject("Tile");

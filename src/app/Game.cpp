@@ -24,6 +24,7 @@
 #include "platform/reflect/ClassInfo.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
+#include "platform/setup/FrameOrder.h"
 #include "platform/store/DataFolderLock.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/store/StorePath.h"
@@ -127,6 +128,7 @@ int runGame(const Options& options) {
   }
 
   Engine engine;
+  FrameOrder::compose(engine);
   Application::setHeadless(options.headless);
   engine.scenes().setWaitForReleasedLoads(options.headless);
   AdvertisingService::instance().setInteractive(!options.headless && options.script.empty());

@@ -5,11 +5,6 @@
 #include "platform/scene/Scene.h"
 
 namespace shift::platform {
-namespace {
-[[maybe_unused]] const bool kRegistered =
-    SceneSystems::add(300, [](Scene&) { return std::make_unique<AnimationSystem>(); });
-}
-
 void AnimatedComponent::joinAnimation() {
   if (auto* s = object().scene().system<AnimationSystem>()) s->add(*this);
 }

@@ -10,8 +10,6 @@
 
 namespace shift::platform {
 namespace {
-[[maybe_unused]] const bool kRegistered =
-    SceneSystems::add(800, [](Scene&) { return std::make_unique<AudioSystem>(); });
 
 template <typename T>
 void addOnce(std::vector<T*>& list, T& item) {

@@ -7,11 +7,6 @@
 #include "platform/scene/Scene.h"
 
 namespace shift::platform {
-namespace {
-[[maybe_unused]] const bool kRegistered =
-    SceneSystems::add(400, [](Scene&) { return std::make_unique<EffectsSystem>(); });
-}
-
 void EffectsSystem::animate(float dt) {
   // Simulation calls no game code, so the list cannot change while we walk it.
   for (ParticleSystem* p : systems_) p->simulate(dt);

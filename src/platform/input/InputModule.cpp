@@ -9,18 +9,7 @@
 namespace shift::platform {
 namespace {
 
-std::vector<InputModule::Step>& steps() {
-  static std::vector<InputModule::Step> list;
-  return list;
-}
-
 const Engine* gAttached = nullptr;
-
-// Scenes are created once an engine runs; that is the moment to join it.
-[[maybe_unused]] const bool kRegistered = SceneSystems::add(-1000, [](Scene&) -> std::unique_ptr<SceneSystem> {
-  if (Engine::hasCurrent()) InputModule::attach(Engine::current());
-  return nullptr;
-});
 
 }  // namespace
 
@@ -37,14 +26,8 @@ void InputModule::attach(Engine& engine) {
   engine.addModule(instance());
 }
 
-bool InputModule::addStep(Step step) {
-  steps().push_back(step);
-  return true;
-}
-
 void InputModule::beginFrame() {
   Input::beginFrame(Engine::current().time().unscaledDeltaTime);
-  for (Step s : steps()) s();
 }
 
 }  // namespace shift::platform

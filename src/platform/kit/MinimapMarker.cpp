@@ -18,11 +18,6 @@ SHIFT_REGISTER(MinimapMarker) {
   r.method<&MinimapMarker::Show>("Show");
 }
 
-namespace {
-[[maybe_unused]] const bool kRegistered =
-    SceneSystems::add(60, [](Scene&) { return std::make_unique<MinimapMarkers>(); });
-}
-
 bool MinimapMarker::visible() const {
   return shown && isActiveAndEnabled() && !object().isDestroyed();
 }

@@ -90,14 +90,11 @@ Quat worldRotation(const Transform& t) { return t.parent() ? t.rotation() : t.lo
 bool sameVec(const Vec3& a, const Vec3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 bool sameQuat(const Quat& a, const Quat& b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
 
-const bool kRegistered = SceneSystems::add(100, [](Scene& s) { return std::make_unique<PhysicsWorld>(s); });
-
 }  // namespace
 
 // --- the world ------------------------------------------------------------------------------
 
 PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene) {
-  (void)kRegistered;
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();

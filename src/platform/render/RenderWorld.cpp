@@ -10,8 +10,6 @@
 
 namespace shift::platform {
 namespace {
-[[maybe_unused]] const bool kRegistered =
-    SceneSystems::add(900, [](Scene&) { return std::make_unique<RenderWorld>(); });
 
 template <typename T>
 void removeFrom(std::vector<T*>& list, T& item) {

@@ -44,6 +44,11 @@ void Engine::setStore(Store* store) { store_ = store ? store : ownStore_.get(); 
 
 void Engine::addModule(EngineModule& module) { modules_.push_back(&module); }
 
+std::vector<std::unique_ptr<SceneSystem>> Engine::makeSceneSystems(Scene& scene) const {
+  if (!makeSystems_) return {};
+  return makeSystems_(scene);
+}
+
 void Engine::removeModule(EngineModule& module) {
   modules_.erase(std::remove(modules_.begin(), modules_.end(), &module), modules_.end());
 }

@@ -11,6 +11,9 @@
 //  7. animation, then LateUpdate
 //  8. immediate-mode GUI
 //  9. destruction of marked objects, the store's commit, modules' end of frame
+//
+// An engine runs no systems and no modules until its host composes it; the game's frame, with
+// every system and module in each step, is platform/setup/FrameOrder.h.
 #include <memory>
 #include <vector>
 
@@ -47,9 +50,13 @@ class Engine {
   // Uses store (owned by the caller) from now on; nullptr goes back to the in-memory store.
   void setStore(Store* store);
 
-  // Adds a process-wide module (not owned).
+  // Adds a process-wide module (not owned); modules run in the order they were added.
   void addModule(EngineModule& module);
   void removeModule(EngineModule& module);
+  // Every running scene made from now on gets the systems `make` returns; nullptr: none.
+  void setSceneSystems(SceneSystemsMaker make) { makeSystems_ = make; }
+  // The systems for a new running scene (none until setSceneSystems).
+  std::vector<std::unique_ptr<SceneSystem>> makeSceneSystems(Scene& scene) const;
 
   // Runs one frame of realDt seconds (capped at 1/3 s).
   void frame(double realDt);
@@ -65,6 +72,7 @@ class Engine {
   std::unique_ptr<Store> ownStore_;
   Store* store_;
   std::vector<EngineModule*> modules_;
+  SceneSystemsMaker makeSystems_ = nullptr;
   Engine* previous_;
   bool quit_ = false;
   bool warnedDroppedSteps_ = false;

@@ -12,7 +12,7 @@ namespace shift::platform {
 
 Scene::Scene(std::string name, int buildIndex, bool running)
     : name_(std::move(name)), buildIndex_(buildIndex), running_(running) {
-  if (running_) systems_ = SceneSystems::createAll(*this);
+  if (running_ && Engine::hasCurrent()) systems_ = Engine::current().makeSceneSystems(*this);
 }
 
 Scene::~Scene() {

@@ -1,9 +1,9 @@
 #pragma once
-// Per-scene systems (physics world, animation, UI, audio state...) plug into the
-// frame loop here without the core knowing them. Each registers a factory once;
-// every new Scene creates one of each, in order of `order`.
-#include <functional>
+// Per-scene systems (physics world, animation, UI, audio state...) and process-wide engine
+// modules plug into the frame loop here without the core knowing them. Which ones run, and in
+// what order, is the host's choice: platform/setup/FrameOrder.h composes the game's frame.
 #include <memory>
+#include <vector>
 
 namespace shift::platform {
 
@@ -30,14 +30,8 @@ class SceneSystem {
   virtual void objectActivationChanged(SceneObject& /*object*/, bool /*active*/) {}
 };
 
-class SceneSystems {
- public:
-  using Factory = std::function<std::unique_ptr<SceneSystem>(Scene&)>;
-  // Adds a factory; lower order runs earlier in every hook. Returns true (for static registrars).
-  static bool add(int order, Factory factory);
-  // Creates every registered system for scene, in order.
-  static std::vector<std::unique_ptr<SceneSystem>> createAll(Scene& scene);
-};
+// Makes the systems of one running scene, in the order every hook runs them.
+using SceneSystemsMaker = std::vector<std::unique_ptr<SceneSystem>> (*)(Scene& scene);
 
 // A process-wide module (input, audio device state...) with hooks on the whole frame.
 class EngineModule {

@@ -11,12 +11,6 @@ namespace {
 
 const Engine* gAttached = nullptr;
 
-// Scenes are created once an engine runs; that is the moment to join it.
-[[maybe_unused]] const bool kRegistered = SceneSystems::add(-990, [](Scene&) -> std::unique_ptr<SceneSystem> {
-  if (Engine::hasCurrent()) ServicesModule::attach(Engine::current());
-  return nullptr;
-});
-
 }  // namespace
 
 ServicesModule& ServicesModule::instance() {

@@ -1,8 +1,8 @@
 #pragma once
 // The services' step of the frame: at the start of each frame it delivers advertising results
 // asked for in earlier frames, runs the sponsor card's countdown by real time and collects
-// finished opener programs. It joins the running engine by itself when a scene is created; a
-// new engine starts with a fresh advertising state (policy and interactive mode stay).
+// finished opener programs. FrameOrder adds it after the input; a new engine starts with a
+// fresh advertising state (policy and interactive mode stay).
 #include "platform/scene/SceneSystem.h"
 
 namespace shift::platform {

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/input/Input.h"
-#include "platform/input/InputModule.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Canvas.h"
@@ -15,13 +14,6 @@
 
 namespace shift::platform {
 namespace {
-
-[[maybe_unused]] const bool kSystem =
-    SceneSystems::add(500, [](Scene& s) -> std::unique_ptr<SceneSystem> { return std::make_unique<UiSystem>(s); });
-
-[[maybe_unused]] const bool kRouting = InputModule::addStep([] {
-  if (UiSystem* ui = UiSystem::current()) ui->routePointers();
-});
 
 constexpr int kMaxDepth = 64;
 

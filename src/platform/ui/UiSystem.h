@@ -10,8 +10,9 @@
 // whose rectangle holds the point, skipping those under a CanvasGroup with
 // blocksRaycasts off; it hides everything under it from the pointer.
 //
-// Routing runs at the input step of the frame, right after the input state is updated,
-// when the scene has an enabled EventSystem with an active StandaloneInputModule. It
+// Routing runs at the input step of the frame (the PointerRouting module), right after the
+// input state is updated, when the scene has an enabled EventSystem with an active
+// StandaloneInputModule. It
 // allocates nothing in steady state.
 #include <array>
 #include <vector>

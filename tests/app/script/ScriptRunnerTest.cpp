@@ -13,6 +13,7 @@
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
+#include "platform/setup/FrameOrder.h"
 #include "platform/store/Store.h"
 #include "support/RunProgram.h"
 
@@ -81,6 +82,7 @@ class ScriptRunning : public ::testing::Test {
  protected:
   ScriptRunning() : host(engine) {
     Log::clear();
+    FrameOrder::compose(engine);
     engine.scenes().setActiveScene(std::make_unique<Scene>("Menu", 0));
     Scene& s = engine.activeScene();
     SceneObject& canvas = s.createObject("Canvas");

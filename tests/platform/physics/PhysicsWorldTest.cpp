@@ -5,6 +5,7 @@
 
 #include "platform/physics/PhysicsFixture.h"
 #include "platform/core/Log.h"
+#include "platform/setup/FrameOrder.h"
 #include "support/AllocationCounter.h"
 
 namespace shift::testing {
@@ -290,6 +291,7 @@ TEST_F(PhysicsTest, ABuiltInMeshGroundCarriesBodies) {
 
 std::vector<float> runPile() {
   platform::Engine engine;
+  platform::FrameOrder::compose(engine);
   engine.scenes().setActiveScene(std::make_unique<platform::Scene>("Pile", 0));
   platform::Scene& s = engine.activeScene();
   auto& g = s.createObject("Ground");
