@@ -212,6 +212,7 @@ int runGame(const Options& options) {
   show.sound.close();
   engine.scenes().setActiveScene(nullptr);
   store->close();
+  Log::flush();
   return code;
 }
 

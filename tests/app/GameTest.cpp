@@ -1,5 +1,5 @@
-// The game's executable and its saved store: a full or read-only disk never costs the saved
-// progress, and one data folder serves one copy of the game at a time.
+// The game's executable: a full or read-only disk never costs the saved progress, one data
+// folder serves one copy of the game at a time, and a line logged every frame is written once.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -88,6 +88,28 @@ TEST_F(GameOnRealDisk, AFullOrReadOnlyDiskAtStartKeepsTheProgressForALaterStart)
     auto later = play("expect store PlayerCash == 400\n");
     EXPECT_EQ(later.exitCode, 0) << later.output;
   }
+}
+
+TEST(Game, ALineLoggedEveryFrameIsWrittenOnceWithItsCount) {
+  std::string pattern = (fs::temp_directory_path() / "shift-log-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path dir = pattern;
+  // The level selection logs "lock is" and the saved "Locks" every frame.
+  const auto run = runProgram({SHIFT_EXE, "--headless", "--scene", "LevelSelection", "--content",
+                               SHIFT_SOURCE_DIR "/content", "--data-dir", (dir / "data").string(), "--frames", "120",
+                               "--ads", "unavailable", "--log", (dir / "log.txt").string()});
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  std::ifstream in(dir / "log.txt");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  size_t locks = 0, at = 0;
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (lines[i] == "lock is0") ++locks, at = i;
+  EXPECT_EQ(locks, 1u) << run.output;
+  ASSERT_LT(at + 1, lines.size());
+  EXPECT_EQ(lines[at + 1].rfind("(the line above repeated ", 0), 0u) << lines[at + 1];
+  std::error_code ignored;
+  fs::remove_all(dir, ignored);
 }
 
 TEST(Game, ASecondCopyOnTheSameDataFolderSaysSoAndStopsBeforeWritingAnything) {

@@ -1,8 +1,14 @@
 #pragma once
-// The debug log: one line per message, to the console, an optional file and an
-// in-memory list that tests and automation scripts read. Lines have no level.
+// The debug log: one line per message, to the console, an optional file and an in-memory
+// history that tests and automation scripts read. Lines have no level.
+//
+// A line equal to the one before it is counted, not written again: the console and the file
+// get it once, then one "repeated N more times" line when a different line comes or at flush().
+// The history keeps the last kHistory runs of lines, so an error logged every frame costs
+// one entry and a counter, not memory that grows with the run.
 #include <fmt/format.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -13,6 +19,8 @@ namespace shift::platform {
 
 class Log {
  public:
+  static constexpr size_t kHistory = 10'000;  // runs of equal lines kept for lines() and contains()
+
   // Writes one line (a trailing newline is not needed). Thread-safe.
   static void write(std::string_view line);
   // Formats with fmt and writes one line.
@@ -24,13 +32,16 @@ class Log {
   static bool openFile(const std::string& path);
   // Turns console output on or off (on by default).
   static void setConsole(bool on);
-  // Every line since start or the last clear().
+  // Writes the count of a run of repeated lines that is still open (call before exiting).
+  static void flush();
+  // The lines still in the history, oldest first, each repeat as a line of its own.
   static std::vector<std::string> lines();
-  // Number of lines written so far (also counts lines already cleared).
+  // Number of lines written so far, repeats and lines already dropped or cleared included.
   static size_t count();
-  // True if a line written at or after index `from` contains `text`.
+  // True if a line written at or after index `from` (a count() taken earlier) contains `text`
+  // and is still in the history.
   static bool contains(std::string_view text, size_t from = 0);
-  // Forgets the remembered lines (tests call this between cases).
+  // Forgets the history (tests call this between cases).
   static void clear();
 
  private:
