@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+#include <string_view>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -153,9 +155,83 @@ float maxScale(const Mat4& m) {
   return std::sqrt(std::max(sx, std::max(sy, sz)));
 }
 
-}  // namespace
+// One attribute of a vertex layout: shader location, float components, their type, byte
+// offset within the vertex.
+struct VertexAttribute {
+  GLuint location;
+  GLint components;
+  GLenum type;
+  size_t offset;
+  bool normalized = false;
+};
 
-struct Renderer::Impl {
+// Points the attributes of the bound vertex array at buffer, stride bytes per vertex, starting
+// base bytes in (how a batch is chosen without a base instance in GL 3.3).
+template <size_t N>
+void pointAttributes(GLuint buffer, GLsizei stride, size_t base, const VertexAttribute (&attributes)[N]) {
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  for (const VertexAttribute& a : attributes)
+    glVertexAttribPointer(a.location, a.components, a.type, a.normalized ? GL_TRUE : GL_FALSE, stride,
+                          reinterpret_cast<const void*>(base + a.offset));
+}
+
+// Turns the attributes on in the bound vertex array, per vertex (divisor 0) or per instance
+// (divisor 1), and points them at the start of buffer.
+template <size_t N>
+void enableAttributes(GLuint buffer, GLsizei stride, GLuint divisor, const VertexAttribute (&attributes)[N]) {
+  for (const VertexAttribute& a : attributes) {
+    glEnableVertexAttribArray(a.location);
+    glVertexAttribDivisor(a.location, divisor);
+  }
+  pointAttributes(buffer, stride, 0, attributes);
+}
+
+template <typename T>
+constexpr GLsizei strideOf() {
+  return static_cast<GLsizei>(sizeof(T));
+}
+
+constexpr VertexAttribute kMeshVertexAttributes[] = {{0, 3, GL_FLOAT, offsetof(Vertex, position)},
+                                                     {1, 3, GL_FLOAT, offsetof(Vertex, normal)},
+                                                     {2, 2, GL_FLOAT, offsetof(Vertex, uv)}};
+// The instance's model matrix as four columns, then its colour and emission.
+constexpr VertexAttribute kInstanceAttributes[] = {
+    {3, 4, GL_FLOAT, 0 * sizeof(Vec4)}, {4, 4, GL_FLOAT, 1 * sizeof(Vec4)}, {5, 4, GL_FLOAT, 2 * sizeof(Vec4)},
+    {6, 4, GL_FLOAT, 3 * sizeof(Vec4)}, {7, 4, GL_FLOAT, 4 * sizeof(Vec4)}, {8, 4, GL_FLOAT, 5 * sizeof(Vec4)}};
+constexpr VertexAttribute kParticleCornerAttributes[] = {{0, 2, GL_FLOAT, 0}};
+constexpr VertexAttribute kParticleAttributes[] = {{1, 4, GL_FLOAT, offsetof(ParticleGpu, posSize)},
+                                                   {2, 4, GL_FLOAT, offsetof(ParticleGpu, color)},
+                                                   {3, 1, GL_FLOAT, offsetof(ParticleGpu, rotation)}};
+constexpr VertexAttribute kLineAttributes[] = {{0, 3, GL_FLOAT, offsetof(LineVertexGpu, position)},
+                                               {1, 4, GL_FLOAT, offsetof(LineVertexGpu, color)}};
+constexpr VertexAttribute kOverlayAttributes[] = {{0, 2, GL_FLOAT, offsetof(OverlayVertex, x)},
+                                                  {1, 2, GL_FLOAT, offsetof(OverlayVertex, u)},
+                                                  {2, 4, GL_UNSIGNED_BYTE, offsetof(OverlayVertex, color), true}};
+
+// A vertex array over one stream buffer, which starts at initialBytes.
+GLuint makeStreamVertexArray(StreamBuffer& buffer, GLsizeiptr initialBytes) {
+  GLuint vao = 0;
+  glGenVertexArrays(1, &vao);
+  glBindVertexArray(vao);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer.id);
+  glBufferData(GL_ARRAY_BUFFER, initialBytes, nullptr, GL_STREAM_DRAW);
+  buffer.capacity = initialBytes;
+  return vao;
+}
+
+// A ribbon from segment s, widened along side, as two triangles.
+void pushRibbon(std::vector<LineVertexGpu>& out, const LineSegment& s, const Vec3& side) {
+  const Vec3 a0 = s.a - side * (s.widthA * 0.5f), a1 = s.a + side * (s.widthA * 0.5f);
+  const Vec3 b0 = s.b - side * (s.widthB * 0.5f), b1 = s.b + side * (s.widthB * 0.5f);
+  const Vec4 ca = rgba(s.colorA), cb = rgba(s.colorB);
+  const LineVertexGpu quad[6] = {{a0, ca}, {a1, ca}, {b1, cb}, {a0, ca}, {b1, cb}, {b0, cb}};
+  for (const LineVertexGpu& v : quad) out.push_back(v);
+}
+
+void blendOver() { glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA); }
+
+// Everything the renderer keeps on the GPU, and the CPU lists it refills each frame.
+struct GpuObjects {
   RendererSettings settings;
   GLuint meshProgram = 0, shadowProgram = 0, skyProgram = 0, particleProgram = 0, lineProgram = 0,
          overlayProgram = 0;
@@ -199,12 +275,8 @@ struct Renderer::Impl {
   std::vector<OverlayBatch> overlayBatches;
 
   void setInstanceAttributes(size_t firstInstance) const {
-    const auto stride = static_cast<GLsizei>(sizeof(InstanceGpu));
-    const size_t base = firstInstance * sizeof(InstanceGpu);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer.id);
-    for (GLuint k = 0; k < 6; ++k)
-      glVertexAttribPointer(3 + k, 4, GL_FLOAT, GL_FALSE, stride,
-                            reinterpret_cast<const void*>(base + k * sizeof(Vec4)));
+    pointAttributes(instanceBuffer.id, strideOf<InstanceGpu>(), firstInstance * sizeof(InstanceGpu),
+                    kInstanceAttributes);
   }
 
   // Draws runs of equal mesh and texture as one instanced call each; instances of items[i]
@@ -287,6 +359,517 @@ struct Renderer::Impl {
   }
 };
 
+
+// What every pass of a frame reads: the list, the frame's size, the camera's and the sun's
+// matrices, the GL objects, and the counts being gathered.
+struct FrameContext {
+  const RenderList& list;
+  GpuObjects& gl;
+  const FontAtlas& fonts;
+  FrameStats& stats;
+  int width = 1, height = 1;
+
+  // Camera.
+  float aspect = 1, farPlane = 1;
+  Mat4 camWorld{1}, viewProj{1};
+  Frustum frustum{Mat4(1)};
+  Vec3 camForward{0}, camRight{0}, camUp{0};
+
+  // Sun and its shadow box.
+  Vec3 toSun{0, 1, 0};
+  bool shadows = false;
+  Mat4 lightViewProj{1};
+  float shadowTexelWorld = 0;
+  Frustum lightFrustum{Mat4(1)};
+
+  Vec4 fogParams{0};
+  Vec3 fogDisplay{0};
+  // Where the opaque and the blended instances start in the instance buffer (casters come first).
+  size_t opaqueBase = 0, transparentBase = 0;
+};
+
+void setUpCamera(FrameContext& f) {
+  const CameraView& cam = f.list.camera;
+  f.aspect = static_cast<float>(f.width) / static_cast<float>(f.height);
+  f.camWorld = glm::translate(Mat4(1), cam.position) * glm::mat4_cast(cam.rotation);
+  const Mat4 view = glm::inverse(f.camWorld);
+  const float nearPlane = std::max(cam.nearPlane, 1e-3f);
+  f.farPlane = std::max(cam.farPlane, nearPlane * 2);
+  const Mat4 proj = cam.orthographic
+                        ? glm::orthoLH_NO(-cam.orthoSize * f.aspect, cam.orthoSize * f.aspect, -cam.orthoSize,
+                                          cam.orthoSize, nearPlane, f.farPlane)
+                        : glm::perspectiveLH_NO(std::clamp(cam.fovY, 1.0f, 179.0f) * platform::math::kDeg2Rad,
+                                                f.aspect, nearPlane, f.farPlane);
+  f.viewProj = proj * view;
+  f.frustum = Frustum(f.viewProj);
+  f.camForward = Vec3(f.camWorld[2]);
+  f.camRight = Vec3(f.camWorld[0]);
+  f.camUp = Vec3(f.camWorld[1]);
+
+  const Fog& fog = f.list.fog;
+  f.fogParams = Vec4(fog.start, 1.0f / std::max(fog.end - fog.start, 1e-3f), fog.enabled ? 1.0f : 0.0f, 0);
+  f.fogDisplay = rgb(fog.color);
+}
+
+// The sun's shadow box: a sphere around the near part of the view, in light space, snapped to
+// whole texels so shadows do not crawl as the camera moves.
+void setUpSun(FrameContext& f) {
+  const CameraView& cam = f.list.camera;
+  const SunLight& sun = f.list.sun;
+  f.toSun = -platform::math::normalize(sun.direction);
+  if (glm::length(f.toSun) < 0.5f) f.toSun = {0, 1, 0};
+  f.shadows = sun.enabled && sun.shadows && sun.shadowStrength > 0;
+  if (!f.shadows) return;
+  const float dist = std::min(std::max(sun.shadowDistance, 1.0f), f.farPlane);
+  const float tanY = std::tan(std::clamp(cam.fovY, 1.0f, 179.0f) * 0.5f * platform::math::kDeg2Rad);
+  const float farH = cam.orthographic ? cam.orthoSize : dist * tanY, farW = farH * f.aspect;
+  const float mid = dist * 0.5f;
+  const Vec3 center = cam.position + f.camForward * mid;
+  const float radius = std::ceil(std::sqrt(mid * mid + farH * farH + farW * farW));
+  const Vec3 up = std::abs(f.toSun.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+  const Mat4 lightView = glm::lookAtLH(Vec3(0), -f.toSun, up);
+  Vec3 c = Vec3(lightView * Vec4(center, 1));
+  f.shadowTexelWorld = 2 * radius / static_cast<float>(f.gl.settings.shadowMapSize);
+  c.x = std::floor(c.x / f.shadowTexelWorld) * f.shadowTexelWorld;
+  c.y = std::floor(c.y / f.shadowTexelWorld) * f.shadowTexelWorld;
+  // Casters up to 200 m toward the sun from the box still throw shadows into it.
+  const Mat4 lightProj =
+      glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - radius - 200, c.z + radius);
+  f.lightViewProj = lightProj * lightView;
+  f.lightFrustum = Frustum(f.lightViewProj);
+}
+
+// Culls and sorts the meshes: opaque by mesh then texture, so repeats become one instanced
+// draw; blended ones far to near; shadow casters by mesh.
+void cullMeshes(FrameContext& f) {
+  GpuObjects& d = f.gl;
+  const CameraView& cam = f.list.camera;
+  d.opaque.clear();
+  d.transparent.clear();
+  d.casters.clear();
+  for (uint32_t i = 0; i < f.list.meshes.size(); ++i) {
+    const MeshInstance& m = f.list.meshes[i];
+    if (m.mesh == 0 || m.mesh > d.meshes.size()) continue;
+    const GpuMesh& g = d.meshes[m.mesh - 1];
+    const Vec3 c = Vec3(m.model * Vec4(g.center, 1));
+    const float r = g.radius * maxScale(m.model);
+    const bool blended = m.color.a < 0.999f;
+    if (f.shadows && m.castShadows && !blended && f.lightFrustum.sees(c, r))
+      d.casters.push_back({(static_cast<uint64_t>(m.mesh) << 32), i});
+    if (!f.frustum.sees(c, r)) {
+      ++f.stats.meshesCulled;
+      continue;
+    }
+    if (blended) {
+      const float depth = glm::dot(c - cam.position, f.camForward);
+      // Far first: the larger the distance, the smaller the key.
+      const auto q = static_cast<uint64_t>(std::clamp(1.0f - depth / f.farPlane, 0.0f, 1.0f) * 4294967295.0f);
+      d.transparent.push_back({q, i});
+    } else {
+      d.opaque.push_back({(static_cast<uint64_t>(m.mesh) << 32) | m.texture, i});
+    }
+  }
+  std::sort(d.opaque.begin(), d.opaque.end());
+  std::sort(d.transparent.begin(), d.transparent.end());
+  std::sort(d.casters.begin(), d.casters.end());
+  f.stats.meshesDrawn = static_cast<int>(d.opaque.size() + d.transparent.size());
+  f.stats.shadowCasters = static_cast<int>(d.casters.size());
+}
+
+// One upload for all instances: casters, then opaque, then blended.
+void uploadInstances(FrameContext& f) {
+  GpuObjects& d = f.gl;
+  d.instances.clear();
+  for (const auto* items : {&d.casters, &d.opaque, &d.transparent})
+    for (const DrawItem& item : *items) {
+      const MeshInstance& m = f.list.meshes[item.index];
+      d.instances.push_back({m.model, toLinear4(m.color), toLinear4(m.emission)});
+    }
+  d.instanceBuffer.upload(GL_ARRAY_BUFFER, d.instances.data(),
+                          static_cast<GLsizeiptr>(d.instances.size() * sizeof(InstanceGpu)));
+  f.opaqueBase = d.casters.size();
+  f.transparentBase = f.opaqueBase + d.opaque.size();
+}
+
+void drawShadowMap(FrameContext& f) {
+  GpuObjects& d = f.gl;
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
+  if (!f.shadows) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, d.shadowFbo);
+  glViewport(0, 0, d.settings.shadowMapSize, d.settings.shadowMapSize);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 3.0f);
+  glUseProgram(d.shadowProgram);
+  glUniformMatrix4fv(d.shadowLightViewProj, 1, GL_FALSE, glm::value_ptr(f.lightViewProj));
+  f.stats.drawCalls += d.drawRuns(d.casters, f.list, 0, false);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+// Binds and clears the (multisampled) frame target.
+void beginFrameTarget(FrameContext& f) {
+  GpuObjects& d = f.gl;
+  const Color& clear = f.list.camera.clear;
+  glBindFramebuffer(GL_FRAMEBUFFER, d.samples > 1 ? d.msFbo : d.resolveFbo);
+  glViewport(0, 0, f.width, f.height);
+  glClearColor(clear.r, clear.g, clear.b, 1);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+// The sky first, without depth: drawing it last at the far plane to fill only the gaps measured
+// several times slower on llvmpipe.
+void drawSky(FrameContext& f) {
+  GpuObjects& d = f.gl;
+  const RenderList& list = f.list;
+  if (!list.sky.enabled) return;
+  const SunLight& sun = list.sun;
+  const Fog& fog = list.fog;
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glUseProgram(d.skyProgram);
+  const Mat4 inv = glm::inverse(f.viewProj);
+  glUniformMatrix4fv(d.sky.invViewProj, 1, GL_FALSE, glm::value_ptr(inv));
+  glUniform3fv(d.sky.cameraPos, 1, glm::value_ptr(list.camera.position));
+  const Vec3 zenith = rgb(list.sky.zenith), horizon = rgb(list.sky.horizon), ground = rgb(list.sky.ground);
+  glUniform3fv(d.sky.zenith, 1, glm::value_ptr(zenith));
+  glUniform3fv(d.sky.horizon, 1, glm::value_ptr(horizon));
+  glUniform3fv(d.sky.ground, 1, glm::value_ptr(ground));
+  glUniform3fv(d.sky.sunDir, 1, glm::value_ptr(f.toSun));
+  const Vec3 glow = sun.enabled ? rgb(sun.color) * std::min(sun.intensity, 1.5f) : Vec3(0);
+  glUniform3fv(d.sky.sunGlow, 1, glm::value_ptr(glow));
+  const Vec4 fogSky(fog.color.r, fog.color.g, fog.color.b, fog.enabled ? 0.6f : 0.0f);
+  glUniform4fv(d.sky.fogColor, 1, glm::value_ptr(fogSky));
+  glBindVertexArray(d.emptyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++f.stats.drawCalls;
+}
+
+// Sets the mesh program's camera, sun, shadow, ambient, point light and fog uniforms (the extra
+// views keep all but the camera, shadows and fog) and draws the opaque meshes.
+void drawOpaqueMeshes(FrameContext& f) {
+  GpuObjects& d = f.gl;
+  const RenderList& list = f.list;
+  const SunLight& sun = list.sun;
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+
+  glUseProgram(d.meshProgram);
+  glUniformMatrix4fv(d.mesh.viewProj, 1, GL_FALSE, glm::value_ptr(f.viewProj));
+  glUniformMatrix4fv(d.mesh.lightViewProj, 1, GL_FALSE, glm::value_ptr(f.lightViewProj));
+  glUniform1f(d.mesh.normalOffset, f.shadowTexelWorld * 1.5f);
+  glUniform1i(d.mesh.tex, 0);
+  glUniform1i(d.mesh.shadow, 1);
+  glUniform3fv(d.mesh.cameraPos, 1, glm::value_ptr(list.camera.position));
+  glUniform3fv(d.mesh.sunDir, 1, glm::value_ptr(f.toSun));
+  const Vec3 sunColor = sun.enabled ? toLinear(sun.color) * std::max(sun.intensity, 0.0f) : Vec3(0);
+  glUniform3fv(d.mesh.sunColor, 1, glm::value_ptr(sunColor));
+  glUniform1f(d.mesh.shadowOn, f.shadows ? 1.0f : 0.0f);
+  glUniform1f(d.mesh.shadowStrength, std::clamp(sun.shadowStrength, 0.0f, 1.0f));
+  const float texel = 1.0f / static_cast<float>(d.settings.shadowMapSize);
+  glUniform2f(d.mesh.shadowTexel, texel, texel);
+  const Vec3 skyAmbient = toLinear(list.sky.ambient), groundAmbient = toLinear(list.sky.groundAmbient);
+  glUniform3fv(d.mesh.skyAmbient, 1, glm::value_ptr(skyAmbient));
+  glUniform3fv(d.mesh.groundAmbient, 1, glm::value_ptr(groundAmbient));
+  Vec4 pointPos[RenderList::kMaxPointLights];
+  Vec3 pointColor[RenderList::kMaxPointLights];
+  const int points = static_cast<int>(std::min(list.pointLights.size(), RenderList::kMaxPointLights));
+  for (int i = 0; i < points; ++i) {
+    const PointLight& l = list.pointLights[static_cast<size_t>(i)];
+    pointPos[i] = Vec4(l.position, std::max(l.range, 1e-3f));
+    pointColor[i] = toLinear(l.color) * std::max(l.intensity, 0.0f);
+  }
+  glUniform1i(d.mesh.pointCount, points);
+  if (points > 0) {
+    glUniform4fv(d.mesh.pointPos, points, glm::value_ptr(pointPos[0]));
+    glUniform3fv(d.mesh.pointColor, points, glm::value_ptr(pointColor[0]));
+  }
+  glUniform4fv(d.mesh.fog, 1, glm::value_ptr(f.fogParams));
+  const Vec3 fogLinear = toLinear(list.fog.color);
+  glUniform3fv(d.mesh.fogColor, 1, glm::value_ptr(fogLinear));
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, d.shadowMap);
+  f.stats.drawCalls += d.drawRuns(d.opaque, list, f.opaqueBase, true);
+}
+
+// Blended geometry: depth tested, not written. Blending stays on for the lines and particles.
+void drawBlendedMeshes(FrameContext& f) {
+  GpuObjects& d = f.gl;
+  glEnable(GL_BLEND);
+  blendOver();
+  glDepthMask(GL_FALSE);
+  if (!d.transparent.empty()) f.stats.drawCalls += d.drawRuns(d.transparent, f.list, f.transparentBase, true);
+}
+
+// Lines as camera-facing ribbons.
+void drawLines(FrameContext& f) {
+  GpuObjects& d = f.gl;
+  const RenderList& list = f.list;
+  if (list.lines.empty()) return;
+  const Vec3& eye = list.camera.position;
+  d.lineVertices.clear();
+  for (const LineSegment& s : list.lines) {
+    const Vec3 dir = s.b - s.a;
+    const Vec3 mid = (s.a + s.b) * 0.5f;
+    Vec3 side = glm::cross(dir, eye - mid);
+    const float len = glm::length(side);
+    side = len > 1e-6f ? side / len : f.camRight;
+    pushRibbon(d.lineVertices, s, side);
+  }
+  d.lineBuffer.upload(GL_ARRAY_BUFFER, d.lineVertices.data(),
+                      static_cast<GLsizeiptr>(d.lineVertices.size() * sizeof(LineVertexGpu)));
+  glUseProgram(d.lineProgram);
+  glUniformMatrix4fv(d.line.viewProj, 1, GL_FALSE, glm::value_ptr(f.viewProj));
+  glUniform3fv(d.line.cameraPos, 1, glm::value_ptr(eye));
+  glUniform4fv(d.line.fog, 1, glm::value_ptr(f.fogParams));
+  glUniform3fv(d.line.fogColor, 1, glm::value_ptr(f.fogDisplay));
+  glBindVertexArray(d.lineVao);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(d.lineVertices.size()));
+  ++f.stats.drawCalls;
+  f.stats.lineSegments = static_cast<int>(list.lines.size());
+}
+
+// Particles, batch by batch.
+void drawParticles(FrameContext& f) {
+  GpuObjects& d = f.gl;
+  const RenderList& list = f.list;
+  if (list.particles.empty() || list.particleBatches.empty()) return;
+  d.particles.clear();
+  for (const Particle& p : list.particles)
+    d.particles.push_back({Vec4(p.position, p.size), rgba(p.color), p.rotation * platform::math::kDeg2Rad});
+  d.particleBuffer.upload(GL_ARRAY_BUFFER, d.particles.data(),
+                          static_cast<GLsizeiptr>(d.particles.size() * sizeof(ParticleGpu)));
+  glUseProgram(d.particleProgram);
+  glUniformMatrix4fv(d.particle.viewProj, 1, GL_FALSE, glm::value_ptr(f.viewProj));
+  glUniform3fv(d.particle.camRight, 1, glm::value_ptr(f.camRight));
+  glUniform3fv(d.particle.camUp, 1, glm::value_ptr(f.camUp));
+  glUniform1i(d.particle.tex, 0);
+  glUniform3fv(d.particle.cameraPos, 1, glm::value_ptr(list.camera.position));
+  glUniform4fv(d.particle.fog, 1, glm::value_ptr(f.fogParams));
+  glUniform3fv(d.particle.fogColor, 1, glm::value_ptr(f.fogDisplay));
+  glBindVertexArray(d.particleVao);
+  for (const ParticleBatch& b : list.particleBatches) {
+    const size_t first = std::min<size_t>(b.first, list.particles.size());
+    const size_t count = std::min<size_t>(b.count, list.particles.size() - first);
+    if (count == 0) continue;
+    // No base instance in GL 3.3: point the per-particle attributes at the batch instead.
+    pointAttributes(d.particleBuffer.id, strideOf<ParticleGpu>(), first * sizeof(ParticleGpu), kParticleAttributes);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, d.textureFor(b.texture));
+    glUniform1f(d.particle.useTex, b.texture != 0 ? 1.0f : 0.0f);
+    glUniform1f(d.particle.additive, b.additive ? 1.0f : 0.0f);
+    if (b.additive)
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    else
+      blendOver();
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(count));
+    ++f.stats.drawCalls;
+    f.stats.particles += static_cast<int>(count);
+  }
+  blendOver();
+}
+
+// One extra view (a minimap panel): its background, then the same meshes and lines again from
+// its orthographic camera, into its own part of the frame.
+void drawExtraView(FrameContext& f, const ExtraView& v) {
+  GpuObjects& d = f.gl;
+  const RenderList& list = f.list;
+  const float vx0 = std::max(0.0f, v.viewport.x), vy0 = std::max(0.0f, v.viewport.y);
+  const float vx1 = std::min(static_cast<float>(f.width), v.viewport.x + v.viewport.w);
+  const float vy1 = std::min(static_cast<float>(f.height), v.viewport.y + v.viewport.h);
+  if (vx1 - vx0 < 1 || vy1 - vy0 < 1) return;
+  const auto gx = static_cast<GLint>(vx0), gy = static_cast<GLint>(static_cast<float>(f.height) - vy1);
+  const auto gw = static_cast<GLsizei>(vx1 - vx0), gh = static_cast<GLsizei>(vy1 - vy0);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  if (v.background.a > 0) {
+    glEnable(GL_BLEND);
+    blendOver();
+    d.overlayVertices.clear();
+    const uint32_t bg = packColor(v.background);
+    const OverlayVertex quad[6] = {{vx0, vy0, 0, 0, bg}, {vx1, vy0, 1, 0, bg}, {vx1, vy1, 1, 1, bg},
+                                   {vx0, vy0, 0, 0, bg}, {vx1, vy1, 1, 1, bg}, {vx0, vy1, 0, 1, bg}};
+    for (const OverlayVertex& q : quad) d.overlayVertices.push_back(q);
+    d.overlayBuffer.upload(GL_ARRAY_BUFFER, d.overlayVertices.data(),
+                           static_cast<GLsizeiptr>(d.overlayVertices.size() * sizeof(OverlayVertex)));
+    glUseProgram(d.overlayProgram);
+    glUniform2f(d.overlayScreen, static_cast<float>(f.width), static_cast<float>(f.height));
+    glUniform1i(d.overlayTex, 0);
+    glBindVertexArray(d.overlayVao);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, d.whiteTexture);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    ++f.stats.drawCalls;
+  }
+  glViewport(gx, gy, gw, gh);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(gx, gy, gw, gh);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_BLEND);
+
+  const float shownAspect = v.aspect > 0 ? v.aspect : static_cast<float>(gw) / static_cast<float>(gh);
+  const float half = std::max(v.orthoSize, 1e-3f);
+  const float vNear = std::max(v.nearPlane, 1e-3f), vFar = std::max(v.farPlane, vNear * 2);
+  const Mat4 vWorld = glm::translate(Mat4(1), v.position) * glm::mat4_cast(v.rotation);
+  const Mat4 vViewProj =
+      glm::orthoLH_NO(-half * shownAspect, half * shownAspect, -half, half, vNear, vFar) * glm::inverse(vWorld);
+  const Frustum vFrustum(vViewProj);
+  const Vec3 vForward = Vec3(vWorld[2]), vRight = Vec3(vWorld[0]);
+
+  d.opaque.clear();
+  d.transparent.clear();
+  for (uint32_t i = 0; i < list.meshes.size(); ++i) {
+    const MeshInstance& m = list.meshes[i];
+    if (m.mesh == 0 || m.mesh > d.meshes.size()) continue;
+    const GpuMesh& g = d.meshes[m.mesh - 1];
+    const Vec3 c = Vec3(m.model * Vec4(g.center, 1));
+    if (!vFrustum.sees(c, g.radius * maxScale(m.model))) continue;
+    if (m.color.a < 0.999f) {
+      const float depth = glm::dot(c - v.position, vForward);
+      const auto q = static_cast<uint64_t>(std::clamp(1.0f - depth / vFar, 0.0f, 1.0f) * 4294967295.0f);
+      d.transparent.push_back({q, i});
+    } else {
+      d.opaque.push_back({(static_cast<uint64_t>(m.mesh) << 32) | m.texture, i});
+    }
+  }
+  std::sort(d.opaque.begin(), d.opaque.end());
+  std::sort(d.transparent.begin(), d.transparent.end());
+  f.stats.viewMeshesDrawn += static_cast<int>(d.opaque.size() + d.transparent.size());
+  d.instances.clear();
+  for (const auto* items : {&d.opaque, &d.transparent})
+    for (const DrawItem& item : *items) {
+      const MeshInstance& m = list.meshes[item.index];
+      d.instances.push_back({m.model, toLinear4(m.color), toLinear4(m.emission)});
+    }
+  d.instanceBuffer.upload(GL_ARRAY_BUFFER, d.instances.data(),
+                          static_cast<GLsizeiptr>(d.instances.size() * sizeof(InstanceGpu)));
+  // The mesh program keeps the main view's lights; only the camera, shadows and fog change.
+  const Vec4 noFog(0, 1, 0, 0);
+  glUseProgram(d.meshProgram);
+  glUniformMatrix4fv(d.mesh.viewProj, 1, GL_FALSE, glm::value_ptr(vViewProj));
+  glUniform3fv(d.mesh.cameraPos, 1, glm::value_ptr(v.position));
+  glUniform1f(d.mesh.shadowOn, 0.0f);
+  glUniform4fv(d.mesh.fog, 1, glm::value_ptr(noFog));
+  f.stats.drawCalls += d.drawRuns(d.opaque, list, 0, true);
+  if (!d.transparent.empty()) {
+    glEnable(GL_BLEND);
+    blendOver();
+    glDepthMask(GL_FALSE);
+    f.stats.drawCalls += d.drawRuns(d.transparent, list, d.opaque.size(), true);
+  }
+  if (!list.lines.empty()) {
+    // Seen from above, a ribbon lies flat across its direction.
+    d.lineVertices.clear();
+    for (const LineSegment& s : list.lines) {
+      Vec3 side = glm::cross(s.b - s.a, -vForward);
+      const float len = glm::length(side);
+      side = len > 1e-6f ? side / len : vRight;
+      pushRibbon(d.lineVertices, s, side);
+    }
+    d.lineBuffer.upload(GL_ARRAY_BUFFER, d.lineVertices.data(),
+                        static_cast<GLsizeiptr>(d.lineVertices.size() * sizeof(LineVertexGpu)));
+    glEnable(GL_BLEND);
+    blendOver();
+    glDepthMask(GL_FALSE);
+    glUseProgram(d.lineProgram);
+    glUniformMatrix4fv(d.line.viewProj, 1, GL_FALSE, glm::value_ptr(vViewProj));
+    glUniform3fv(d.line.cameraPos, 1, glm::value_ptr(v.position));
+    glUniform4fv(d.line.fog, 1, glm::value_ptr(noFog));
+    glBindVertexArray(d.lineVao);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(d.lineVertices.size()));
+    ++f.stats.drawCalls;
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, f.width, f.height);
+  ++f.stats.views;
+}
+
+void drawExtraViews(FrameContext& f) {
+  for (const ExtraView& v : f.list.views) drawExtraView(f, v);
+}
+
+// The 2D overlay, in list order, blended over everything without depth.
+void drawOverlay(FrameContext& f) {
+  GpuObjects& d = f.gl;
+  const RenderList& list = f.list;
+  glEnable(GL_BLEND);
+  blendOver();
+  glDepthMask(GL_FALSE);
+  glDisable(GL_DEPTH_TEST);
+  if (!list.overlay.empty()) {
+    d.overlayVertices.clear();
+    d.overlayBatches.clear();
+    const std::string_view chars(list.chars);
+    for (const OverlayItem& item : list.overlay) {
+      const uint32_t color = packColor(item.color);
+      if (item.color.a <= 0) continue;
+      if (item.kind == OverlayItem::Kind::Quad) {
+        d.addOverlayQuad(item, item.rect.x, item.rect.y, item.rect.x + item.rect.w, item.rect.y + item.rect.h, item.uv,
+                         color, d.textureFor(item.texture));
+      } else {
+        if (item.textFirst >= chars.size()) continue;
+        const std::string_view text = chars.substr(item.textFirst, item.textLength);
+        f.fonts.layout(text, item.rect, item.fontSize, item.bold, item.wrap, item.align, [&](const GlyphQuad& q) {
+          d.addOverlayQuad(item, q.x0, q.y0, q.x1, q.y1, Vec4(q.u0, q.v0, q.u1, q.v1), color, d.fontTexture);
+        });
+      }
+    }
+    f.stats.overlayItems = static_cast<int>(list.overlay.size());
+    if (!d.overlayVertices.empty()) {
+      d.overlayBuffer.upload(GL_ARRAY_BUFFER, d.overlayVertices.data(),
+                             static_cast<GLsizeiptr>(d.overlayVertices.size() * sizeof(OverlayVertex)));
+      glUseProgram(d.overlayProgram);
+      glUniform2f(d.overlayScreen, static_cast<float>(f.width), static_cast<float>(f.height));
+      glUniform1i(d.overlayTex, 0);
+      glBindVertexArray(d.overlayVao);
+      glActiveTexture(GL_TEXTURE0);
+      for (const OverlayBatch& b : d.overlayBatches) {
+        if (b.scissor) {
+          glEnable(GL_SCISSOR_TEST);
+          glScissor(static_cast<GLint>(b.clip.x), static_cast<GLint>(static_cast<float>(f.height) - b.clip.y - b.clip.h),
+                    static_cast<GLsizei>(std::max(0.0f, b.clip.w)), static_cast<GLsizei>(std::max(0.0f, b.clip.h)));
+        } else {
+          glDisable(GL_SCISSOR_TEST);
+        }
+        glBindTexture(GL_TEXTURE_2D, b.texture);
+        glDrawArrays(GL_TRIANGLES, b.first, b.count);
+        ++f.stats.drawCalls;
+      }
+      glDisable(GL_SCISSOR_TEST);
+    }
+  }
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+}
+
+// Resolves the multisampled target, then copies the frame to the window.
+void presentFrame(FrameContext& f) {
+  GpuObjects& d = f.gl;
+  if (d.samples > 1) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, d.msFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d.resolveFbo);
+    glBlitFramebuffer(0, 0, f.width, f.height, 0, 0, f.width, f.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, d.resolveFbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, f.width, f.height, 0, 0, f.width, f.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindVertexArray(0);
+}
+
+}  // namespace
+
+struct Renderer::Impl : GpuObjects {};
+
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 
 std::unique_ptr<Renderer> Renderer::create(const RendererSettings& settings, std::string& error) {
@@ -355,50 +938,19 @@ std::unique_ptr<Renderer> Renderer::create(const RendererSettings& settings, std
   d.overlayBuffer.id = buffers[3];
 
   // Particles: one shared corner quad plus per-particle attributes.
-  glGenVertexArrays(1, &d.particleVao);
-  glBindVertexArray(d.particleVao);
+  d.particleVao = makeStreamVertexArray(d.particleBuffer, 1024);
   glGenBuffers(1, &d.particleQuad);
   glBindBuffer(GL_ARRAY_BUFFER, d.particleQuad);
   const float corners[8] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
   glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-  glBindBuffer(GL_ARRAY_BUFFER, d.particleBuffer.id);
-  glBufferData(GL_ARRAY_BUFFER, 1024, nullptr, GL_STREAM_DRAW);
-  d.particleBuffer.capacity = 1024;
-  const auto pstride = static_cast<GLsizei>(sizeof(ParticleGpu));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, pstride, reinterpret_cast<const void*>(offsetof(ParticleGpu, posSize)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, pstride, reinterpret_cast<const void*>(offsetof(ParticleGpu, color)));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, pstride, reinterpret_cast<const void*>(offsetof(ParticleGpu, rotation)));
-  for (GLuint a = 1; a <= 3; ++a) glVertexAttribDivisor(a, 1);
+  enableAttributes(d.particleQuad, 0, 0, kParticleCornerAttributes);
+  enableAttributes(d.particleBuffer.id, strideOf<ParticleGpu>(), 1, kParticleAttributes);
 
-  glGenVertexArrays(1, &d.lineVao);
-  glBindVertexArray(d.lineVao);
-  glBindBuffer(GL_ARRAY_BUFFER, d.lineBuffer.id);
-  glBufferData(GL_ARRAY_BUFFER, 1024, nullptr, GL_STREAM_DRAW);
-  d.lineBuffer.capacity = 1024;
-  const auto lstride = static_cast<GLsizei>(sizeof(LineVertexGpu));
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, lstride, reinterpret_cast<const void*>(offsetof(LineVertexGpu, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, lstride, reinterpret_cast<const void*>(offsetof(LineVertexGpu, color)));
+  d.lineVao = makeStreamVertexArray(d.lineBuffer, 1024);
+  enableAttributes(d.lineBuffer.id, strideOf<LineVertexGpu>(), 0, kLineAttributes);
 
-  glGenVertexArrays(1, &d.overlayVao);
-  glBindVertexArray(d.overlayVao);
-  glBindBuffer(GL_ARRAY_BUFFER, d.overlayBuffer.id);
-  glBufferData(GL_ARRAY_BUFFER, 1024, nullptr, GL_STREAM_DRAW);
-  d.overlayBuffer.capacity = 1024;
-  const auto ostride = static_cast<GLsizei>(sizeof(OverlayVertex));
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, ostride, reinterpret_cast<const void*>(offsetof(OverlayVertex, x)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, ostride, reinterpret_cast<const void*>(offsetof(OverlayVertex, u)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, ostride,
-                        reinterpret_cast<const void*>(offsetof(OverlayVertex, color)));
+  d.overlayVao = makeStreamVertexArray(d.overlayBuffer, 1024);
+  enableAttributes(d.overlayBuffer.id, strideOf<OverlayVertex>(), 0, kOverlayAttributes);
   glBindVertexArray(0);
 
   glBindBuffer(GL_ARRAY_BUFFER, d.instanceBuffer.id);
@@ -541,22 +1093,12 @@ MeshId Renderer::uploadMesh(const MeshData& mesh, const std::string& name) {
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)), mesh.vertices.data(),
                GL_STATIC_DRAW);
-  const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, normal)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+  enableAttributes(g.vbo, strideOf<Vertex>(), 0, kMeshVertexAttributes);
   glGenBuffers(1, &g.ibo);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
                mesh.indices.data(), GL_STATIC_DRAW);
-  for (GLuint k = 0; k < 6; ++k) {
-    glEnableVertexAttribArray(3 + k);
-    glVertexAttribDivisor(3 + k, 1);
-  }
-  d.setInstanceAttributes(0);
+  enableAttributes(d.instanceBuffer.id, strideOf<InstanceGpu>(), 1, kInstanceAttributes);
   glBindVertexArray(0);
   d.meshes.push_back(g);
   return static_cast<MeshId>(d.meshes.size());
@@ -602,457 +1144,28 @@ TextureId Renderer::loadTexture(const std::string& path) {
 }
 
 void Renderer::render(const RenderList& list, int width, int height) {
-  Impl& d = *impl_;
   width = std::max(1, width);
   height = std::max(1, height);
   resizeTarget(width, height);
   stats_ = {};
+  FrameContext f{list, *impl_, fonts_, stats_};
+  f.width = width;
+  f.height = height;
 
-  // Camera.
-  const CameraView& cam = list.camera;
-  const float aspect = static_cast<float>(width) / static_cast<float>(height);
-  const Mat4 camWorld = glm::translate(Mat4(1), cam.position) * glm::mat4_cast(cam.rotation);
-  const Mat4 view = glm::inverse(camWorld);
-  const float nearPlane = std::max(cam.nearPlane, 1e-3f);
-  const float farPlane = std::max(cam.farPlane, nearPlane * 2);
-  const Mat4 proj = cam.orthographic
-                        ? glm::orthoLH_NO(-cam.orthoSize * aspect, cam.orthoSize * aspect, -cam.orthoSize,
-                                          cam.orthoSize, nearPlane, farPlane)
-                        : glm::perspectiveLH_NO(std::clamp(cam.fovY, 1.0f, 179.0f) * platform::math::kDeg2Rad, aspect,
-                                                nearPlane, farPlane);
-  const Mat4 viewProj = proj * view;
-  const Frustum frustum(viewProj);
-  const Vec3 camForward = Vec3(camWorld[2]), camRight = Vec3(camWorld[0]), camUp = Vec3(camWorld[1]);
-
-  // Sun and its shadow box: a sphere around the near part of the view, in light space,
-  // snapped to whole texels so shadows do not crawl as the camera moves.
-  const SunLight& sun = list.sun;
-  Vec3 toSun = -platform::math::normalize(sun.direction);
-  if (glm::length(toSun) < 0.5f) toSun = {0, 1, 0};
-  const bool shadows = sun.enabled && sun.shadows && sun.shadowStrength > 0;
-  Mat4 lightViewProj(1);
-  float shadowTexelWorld = 0;
-  Frustum lightFrustum(Mat4(1));
-  if (shadows) {
-    const float dist = std::min(std::max(sun.shadowDistance, 1.0f), farPlane);
-    const float tanY = std::tan(std::clamp(cam.fovY, 1.0f, 179.0f) * 0.5f * platform::math::kDeg2Rad);
-    const float farH = cam.orthographic ? cam.orthoSize : dist * tanY, farW = farH * aspect;
-    const float mid = dist * 0.5f;
-    const Vec3 center = cam.position + camForward * mid;
-    const float radius = std::ceil(std::sqrt(mid * mid + farH * farH + farW * farW));
-    const Vec3 up = std::abs(toSun.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-    const Mat4 lightView = glm::lookAtLH(Vec3(0), -toSun, up);
-    Vec3 c = Vec3(lightView * Vec4(center, 1));
-    shadowTexelWorld = 2 * radius / static_cast<float>(d.settings.shadowMapSize);
-    c.x = std::floor(c.x / shadowTexelWorld) * shadowTexelWorld;
-    c.y = std::floor(c.y / shadowTexelWorld) * shadowTexelWorld;
-    // Casters up to 200 m toward the sun from the box still throw shadows into it.
-    const Mat4 lightProj = glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
-                                           c.z - radius - 200, c.z + radius);
-    lightViewProj = lightProj * lightView;
-    lightFrustum = Frustum(lightViewProj);
-  }
-
-  // Cull and sort the meshes: opaque by mesh then texture, so repeats become one instanced
-  // draw; blended ones far to near.
-  d.opaque.clear();
-  d.transparent.clear();
-  d.casters.clear();
-  for (uint32_t i = 0; i < list.meshes.size(); ++i) {
-    const MeshInstance& m = list.meshes[i];
-    if (m.mesh == 0 || m.mesh > d.meshes.size()) continue;
-    const GpuMesh& g = d.meshes[m.mesh - 1];
-    const Vec3 c = Vec3(m.model * Vec4(g.center, 1));
-    const float r = g.radius * maxScale(m.model);
-    const bool blended = m.color.a < 0.999f;
-    if (shadows && m.castShadows && !blended && lightFrustum.sees(c, r))
-      d.casters.push_back({(static_cast<uint64_t>(m.mesh) << 32), i});
-    if (!frustum.sees(c, r)) {
-      ++stats_.meshesCulled;
-      continue;
-    }
-    if (blended) {
-      const float depth = glm::dot(c - cam.position, camForward);
-      // Far first: the larger the distance, the smaller the key.
-      const auto q = static_cast<uint64_t>(std::clamp(1.0f - depth / farPlane, 0.0f, 1.0f) * 4294967295.0f);
-      d.transparent.push_back({q, i});
-    } else {
-      d.opaque.push_back({(static_cast<uint64_t>(m.mesh) << 32) | m.texture, i});
-    }
-  }
-  std::sort(d.opaque.begin(), d.opaque.end());
-  std::sort(d.transparent.begin(), d.transparent.end());
-  std::sort(d.casters.begin(), d.casters.end());
-  stats_.meshesDrawn = static_cast<int>(d.opaque.size() + d.transparent.size());
-  stats_.shadowCasters = static_cast<int>(d.casters.size());
-
-  // One upload for all instances: casters, then opaque, then blended.
-  d.instances.clear();
-  for (const auto* items : {&d.casters, &d.opaque, &d.transparent})
-    for (const DrawItem& item : *items) {
-      const MeshInstance& m = list.meshes[item.index];
-      d.instances.push_back({m.model, toLinear4(m.color), toLinear4(m.emission)});
-    }
-  d.instanceBuffer.upload(GL_ARRAY_BUFFER, d.instances.data(),
-                          static_cast<GLsizeiptr>(d.instances.size() * sizeof(InstanceGpu)));
-  const size_t opaqueBase = d.casters.size(), transparentBase = opaqueBase + d.opaque.size();
-
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_SCISSOR_TEST);
-
-  // Shadow pass.
-  if (shadows) {
-    glBindFramebuffer(GL_FRAMEBUFFER, d.shadowFbo);
-    glViewport(0, 0, d.settings.shadowMapSize, d.settings.shadowMapSize);
-    glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_TRUE);
-    glDepthFunc(GL_LESS);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 3.0f);
-    glUseProgram(d.shadowProgram);
-    glUniformMatrix4fv(d.shadowLightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
-    stats_.drawCalls += d.drawRuns(d.casters, list, 0, false);
-    glDisable(GL_POLYGON_OFFSET_FILL);
-  }
-
-  // Main pass into the (multisampled) frame target.
-  glBindFramebuffer(GL_FRAMEBUFFER, d.samples > 1 ? d.msFbo : d.resolveFbo);
-  glViewport(0, 0, width, height);
-  glClearColor(cam.clear.r, cam.clear.g, cam.clear.b, 1);
-  glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-  const Fog& fog = list.fog;
-  const Vec4 fogParams(fog.start, 1.0f / std::max(fog.end - fog.start, 1e-3f), fog.enabled ? 1.0f : 0.0f, 0);
-
-  // The sky first, without depth: drawing it last at the far plane to fill only the gaps measured
-  // several times slower on llvmpipe.
-  if (list.sky.enabled) {
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glUseProgram(d.skyProgram);
-    const Mat4 inv = glm::inverse(viewProj);
-    glUniformMatrix4fv(d.sky.invViewProj, 1, GL_FALSE, glm::value_ptr(inv));
-    glUniform3fv(d.sky.cameraPos, 1, glm::value_ptr(cam.position));
-    const Vec3 zenith = rgb(list.sky.zenith), horizon = rgb(list.sky.horizon), ground = rgb(list.sky.ground);
-    glUniform3fv(d.sky.zenith, 1, glm::value_ptr(zenith));
-    glUniform3fv(d.sky.horizon, 1, glm::value_ptr(horizon));
-    glUniform3fv(d.sky.ground, 1, glm::value_ptr(ground));
-    glUniform3fv(d.sky.sunDir, 1, glm::value_ptr(toSun));
-    const Vec3 glow = sun.enabled ? rgb(sun.color) * std::min(sun.intensity, 1.5f) : Vec3(0);
-    glUniform3fv(d.sky.sunGlow, 1, glm::value_ptr(glow));
-    const Vec4 fogSky(fog.color.r, fog.color.g, fog.color.b, fog.enabled ? 0.6f : 0.0f);
-    glUniform4fv(d.sky.fogColor, 1, glm::value_ptr(fogSky));
-    glBindVertexArray(d.emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++stats_.drawCalls;
-  }
-
-
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
-
-  glUseProgram(d.meshProgram);
-  glUniformMatrix4fv(d.mesh.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-  glUniformMatrix4fv(d.mesh.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
-  glUniform1f(d.mesh.normalOffset, shadowTexelWorld * 1.5f);
-  glUniform1i(d.mesh.tex, 0);
-  glUniform1i(d.mesh.shadow, 1);
-  glUniform3fv(d.mesh.cameraPos, 1, glm::value_ptr(cam.position));
-  glUniform3fv(d.mesh.sunDir, 1, glm::value_ptr(toSun));
-  const Vec3 sunColor = sun.enabled ? toLinear(sun.color) * std::max(sun.intensity, 0.0f) : Vec3(0);
-  glUniform3fv(d.mesh.sunColor, 1, glm::value_ptr(sunColor));
-  glUniform1f(d.mesh.shadowOn, shadows ? 1.0f : 0.0f);
-  glUniform1f(d.mesh.shadowStrength, std::clamp(sun.shadowStrength, 0.0f, 1.0f));
-  const float texel = 1.0f / static_cast<float>(d.settings.shadowMapSize);
-  glUniform2f(d.mesh.shadowTexel, texel, texel);
-  const Vec3 skyAmbient = toLinear(list.sky.ambient), groundAmbient = toLinear(list.sky.groundAmbient);
-  glUniform3fv(d.mesh.skyAmbient, 1, glm::value_ptr(skyAmbient));
-  glUniform3fv(d.mesh.groundAmbient, 1, glm::value_ptr(groundAmbient));
-  Vec4 pointPos[RenderList::kMaxPointLights];
-  Vec3 pointColor[RenderList::kMaxPointLights];
-  const int points = static_cast<int>(std::min(list.pointLights.size(), RenderList::kMaxPointLights));
-  for (int i = 0; i < points; ++i) {
-    const PointLight& l = list.pointLights[static_cast<size_t>(i)];
-    pointPos[i] = Vec4(l.position, std::max(l.range, 1e-3f));
-    pointColor[i] = toLinear(l.color) * std::max(l.intensity, 0.0f);
-  }
-  glUniform1i(d.mesh.pointCount, points);
-  if (points > 0) {
-    glUniform4fv(d.mesh.pointPos, points, glm::value_ptr(pointPos[0]));
-    glUniform3fv(d.mesh.pointColor, points, glm::value_ptr(pointColor[0]));
-  }
-  glUniform4fv(d.mesh.fog, 1, glm::value_ptr(fogParams));
-  const Vec3 fogLinear = toLinear(fog.color), fogDisplay = rgb(fog.color);
-  glUniform3fv(d.mesh.fogColor, 1, glm::value_ptr(fogLinear));
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, d.shadowMap);
-  stats_.drawCalls += d.drawRuns(d.opaque, list, opaqueBase, true);
-
-  // Blended geometry: depth tested, not written.
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glDepthMask(GL_FALSE);
-  if (!d.transparent.empty()) stats_.drawCalls += d.drawRuns(d.transparent, list, transparentBase, true);
-
-  // Lines as camera-facing ribbons.
-  if (!list.lines.empty()) {
-    d.lineVertices.clear();
-    for (const LineSegment& s : list.lines) {
-      const Vec3 dir = s.b - s.a;
-      const Vec3 mid = (s.a + s.b) * 0.5f;
-      Vec3 side = glm::cross(dir, cam.position - mid);
-      const float len = glm::length(side);
-      side = len > 1e-6f ? side / len : camRight;
-      const Vec3 a0 = s.a - side * (s.widthA * 0.5f), a1 = s.a + side * (s.widthA * 0.5f);
-      const Vec3 b0 = s.b - side * (s.widthB * 0.5f), b1 = s.b + side * (s.widthB * 0.5f);
-      const Vec4 ca = rgba(s.colorA), cb = rgba(s.colorB);
-      const LineVertexGpu quad[6] = {{a0, ca}, {a1, ca}, {b1, cb}, {a0, ca}, {b1, cb}, {b0, cb}};
-      for (const LineVertexGpu& v : quad) d.lineVertices.push_back(v);
-    }
-    d.lineBuffer.upload(GL_ARRAY_BUFFER, d.lineVertices.data(),
-                        static_cast<GLsizeiptr>(d.lineVertices.size() * sizeof(LineVertexGpu)));
-    glUseProgram(d.lineProgram);
-    glUniformMatrix4fv(d.line.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform3fv(d.line.cameraPos, 1, glm::value_ptr(cam.position));
-    glUniform4fv(d.line.fog, 1, glm::value_ptr(fogParams));
-    glUniform3fv(d.line.fogColor, 1, glm::value_ptr(fogDisplay));
-    glBindVertexArray(d.lineVao);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(d.lineVertices.size()));
-    ++stats_.drawCalls;
-    stats_.lineSegments = static_cast<int>(list.lines.size());
-  }
-
-  // Particles, batch by batch.
-  if (!list.particles.empty() && !list.particleBatches.empty()) {
-    d.particles.clear();
-    for (const Particle& p : list.particles)
-      d.particles.push_back({Vec4(p.position, p.size), rgba(p.color), p.rotation * platform::math::kDeg2Rad});
-    d.particleBuffer.upload(GL_ARRAY_BUFFER, d.particles.data(),
-                            static_cast<GLsizeiptr>(d.particles.size() * sizeof(ParticleGpu)));
-    glUseProgram(d.particleProgram);
-    glUniformMatrix4fv(d.particle.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform3fv(d.particle.camRight, 1, glm::value_ptr(camRight));
-    glUniform3fv(d.particle.camUp, 1, glm::value_ptr(camUp));
-    glUniform1i(d.particle.tex, 0);
-    glUniform3fv(d.particle.cameraPos, 1, glm::value_ptr(cam.position));
-    glUniform4fv(d.particle.fog, 1, glm::value_ptr(fogParams));
-    glUniform3fv(d.particle.fogColor, 1, glm::value_ptr(fogDisplay));
-    glBindVertexArray(d.particleVao);
-    const auto pstride = static_cast<GLsizei>(sizeof(ParticleGpu));
-    for (const ParticleBatch& b : list.particleBatches) {
-      const size_t first = std::min<size_t>(b.first, list.particles.size());
-      const size_t count = std::min<size_t>(b.count, list.particles.size() - first);
-      if (count == 0) continue;
-      // No base instance in GL 3.3: point the per-particle attributes at the batch instead.
-      glBindBuffer(GL_ARRAY_BUFFER, d.particleBuffer.id);
-      const size_t base = first * sizeof(ParticleGpu);
-      glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, pstride,
-                            reinterpret_cast<const void*>(base + offsetof(ParticleGpu, posSize)));
-      glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, pstride,
-                            reinterpret_cast<const void*>(base + offsetof(ParticleGpu, color)));
-      glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, pstride,
-                            reinterpret_cast<const void*>(base + offsetof(ParticleGpu, rotation)));
-      glActiveTexture(GL_TEXTURE0);
-      glBindTexture(GL_TEXTURE_2D, d.textureFor(b.texture));
-      glUniform1f(d.particle.useTex, b.texture != 0 ? 1.0f : 0.0f);
-      glUniform1f(d.particle.additive, b.additive ? 1.0f : 0.0f);
-      if (b.additive)
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-      else
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-      glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(count));
-      ++stats_.drawCalls;
-      stats_.particles += static_cast<int>(count);
-    }
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  }
-
-  // Extra views (minimap panels): the same meshes and lines again from orthographic cameras,
-  // each into its own part of the frame.
-  for (const ExtraView& v : list.views) {
-    const float vx0 = std::max(0.0f, v.viewport.x), vy0 = std::max(0.0f, v.viewport.y);
-    const float vx1 = std::min(static_cast<float>(width), v.viewport.x + v.viewport.w);
-    const float vy1 = std::min(static_cast<float>(height), v.viewport.y + v.viewport.h);
-    if (vx1 - vx0 < 1 || vy1 - vy0 < 1) continue;
-    const auto gx = static_cast<GLint>(vx0), gy = static_cast<GLint>(static_cast<float>(height) - vy1);
-    const auto gw = static_cast<GLsizei>(vx1 - vx0), gh = static_cast<GLsizei>(vy1 - vy0);
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    if (v.background.a > 0) {
-      glEnable(GL_BLEND);
-      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-      d.overlayVertices.clear();
-      const uint32_t bg = packColor(v.background);
-      const OverlayVertex quad[6] = {{vx0, vy0, 0, 0, bg}, {vx1, vy0, 1, 0, bg}, {vx1, vy1, 1, 1, bg},
-                                     {vx0, vy0, 0, 0, bg}, {vx1, vy1, 1, 1, bg}, {vx0, vy1, 0, 1, bg}};
-      for (const OverlayVertex& q : quad) d.overlayVertices.push_back(q);
-      d.overlayBuffer.upload(GL_ARRAY_BUFFER, d.overlayVertices.data(),
-                             static_cast<GLsizeiptr>(d.overlayVertices.size() * sizeof(OverlayVertex)));
-      glUseProgram(d.overlayProgram);
-      glUniform2f(d.overlayScreen, static_cast<float>(width), static_cast<float>(height));
-      glUniform1i(d.overlayTex, 0);
-      glBindVertexArray(d.overlayVao);
-      glActiveTexture(GL_TEXTURE0);
-      glBindTexture(GL_TEXTURE_2D, d.whiteTexture);
-      glDrawArrays(GL_TRIANGLES, 0, 6);
-      ++stats_.drawCalls;
-    }
-    glViewport(gx, gy, gw, gh);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(gx, gy, gw, gh);
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDisable(GL_BLEND);
-
-    const float shownAspect = v.aspect > 0 ? v.aspect : static_cast<float>(gw) / static_cast<float>(gh);
-    const float half = std::max(v.orthoSize, 1e-3f);
-    const float vNear = std::max(v.nearPlane, 1e-3f), vFar = std::max(v.farPlane, vNear * 2);
-    const Mat4 vWorld = glm::translate(Mat4(1), v.position) * glm::mat4_cast(v.rotation);
-    const Mat4 vViewProj =
-        glm::orthoLH_NO(-half * shownAspect, half * shownAspect, -half, half, vNear, vFar) * glm::inverse(vWorld);
-    const Frustum vFrustum(vViewProj);
-    const Vec3 vForward = Vec3(vWorld[2]), vRight = Vec3(vWorld[0]);
-
-    d.opaque.clear();
-    d.transparent.clear();
-    for (uint32_t i = 0; i < list.meshes.size(); ++i) {
-      const MeshInstance& m = list.meshes[i];
-      if (m.mesh == 0 || m.mesh > d.meshes.size()) continue;
-      const GpuMesh& g = d.meshes[m.mesh - 1];
-      const Vec3 c = Vec3(m.model * Vec4(g.center, 1));
-      if (!vFrustum.sees(c, g.radius * maxScale(m.model))) continue;
-      if (m.color.a < 0.999f) {
-        const float depth = glm::dot(c - v.position, vForward);
-        const auto q = static_cast<uint64_t>(std::clamp(1.0f - depth / vFar, 0.0f, 1.0f) * 4294967295.0f);
-        d.transparent.push_back({q, i});
-      } else {
-        d.opaque.push_back({(static_cast<uint64_t>(m.mesh) << 32) | m.texture, i});
-      }
-    }
-    std::sort(d.opaque.begin(), d.opaque.end());
-    std::sort(d.transparent.begin(), d.transparent.end());
-    stats_.viewMeshesDrawn += static_cast<int>(d.opaque.size() + d.transparent.size());
-    d.instances.clear();
-    for (const auto* items : {&d.opaque, &d.transparent})
-      for (const DrawItem& item : *items) {
-        const MeshInstance& m = list.meshes[item.index];
-        d.instances.push_back({m.model, toLinear4(m.color), toLinear4(m.emission)});
-      }
-    d.instanceBuffer.upload(GL_ARRAY_BUFFER, d.instances.data(),
-                            static_cast<GLsizeiptr>(d.instances.size() * sizeof(InstanceGpu)));
-    // The mesh program keeps the main view's lights; only the camera, shadows and fog change.
-    const Vec4 noFog(0, 1, 0, 0);
-    glUseProgram(d.meshProgram);
-    glUniformMatrix4fv(d.mesh.viewProj, 1, GL_FALSE, glm::value_ptr(vViewProj));
-    glUniform3fv(d.mesh.cameraPos, 1, glm::value_ptr(v.position));
-    glUniform1f(d.mesh.shadowOn, 0.0f);
-    glUniform4fv(d.mesh.fog, 1, glm::value_ptr(noFog));
-    stats_.drawCalls += d.drawRuns(d.opaque, list, 0, true);
-    if (!d.transparent.empty()) {
-      glEnable(GL_BLEND);
-      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-      glDepthMask(GL_FALSE);
-      stats_.drawCalls += d.drawRuns(d.transparent, list, d.opaque.size(), true);
-    }
-    if (!list.lines.empty()) {
-      // Seen from above, a ribbon lies flat across its direction.
-      d.lineVertices.clear();
-      for (const LineSegment& s : list.lines) {
-        const Vec3 dir = s.b - s.a;
-        Vec3 side = glm::cross(dir, -vForward);
-        const float len = glm::length(side);
-        side = len > 1e-6f ? side / len : vRight;
-        const Vec3 a0 = s.a - side * (s.widthA * 0.5f), a1 = s.a + side * (s.widthA * 0.5f);
-        const Vec3 b0 = s.b - side * (s.widthB * 0.5f), b1 = s.b + side * (s.widthB * 0.5f);
-        const Vec4 ca = rgba(s.colorA), cb = rgba(s.colorB);
-        const LineVertexGpu quad[6] = {{a0, ca}, {a1, ca}, {b1, cb}, {a0, ca}, {b1, cb}, {b0, cb}};
-        for (const LineVertexGpu& lv : quad) d.lineVertices.push_back(lv);
-      }
-      d.lineBuffer.upload(GL_ARRAY_BUFFER, d.lineVertices.data(),
-                          static_cast<GLsizeiptr>(d.lineVertices.size() * sizeof(LineVertexGpu)));
-      glEnable(GL_BLEND);
-      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-      glDepthMask(GL_FALSE);
-      glUseProgram(d.lineProgram);
-      glUniformMatrix4fv(d.line.viewProj, 1, GL_FALSE, glm::value_ptr(vViewProj));
-      glUniform3fv(d.line.cameraPos, 1, glm::value_ptr(v.position));
-      glUniform4fv(d.line.fog, 1, glm::value_ptr(noFog));
-      glBindVertexArray(d.lineVao);
-      glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(d.lineVertices.size()));
-      ++stats_.drawCalls;
-    }
-    glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, width, height);
-    ++stats_.views;
-  }
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glDepthMask(GL_FALSE);
-
-  // The 2D overlay, in list order.
-  glDisable(GL_DEPTH_TEST);
-  if (!list.overlay.empty()) {
-    d.overlayVertices.clear();
-    d.overlayBatches.clear();
-    const std::string_view chars(list.chars);
-    for (const OverlayItem& item : list.overlay) {
-      const uint32_t color = packColor(item.color);
-      if (item.color.a <= 0) continue;
-      if (item.kind == OverlayItem::Kind::Quad) {
-        d.addOverlayQuad(item, item.rect.x, item.rect.y, item.rect.x + item.rect.w, item.rect.y + item.rect.h, item.uv,
-                         color, d.textureFor(item.texture));
-      } else {
-        if (item.textFirst >= chars.size()) continue;
-        const std::string_view text = chars.substr(item.textFirst, item.textLength);
-        fonts_.layout(text, item.rect, item.fontSize, item.bold, item.wrap, item.align, [&](const GlyphQuad& q) {
-          d.addOverlayQuad(item, q.x0, q.y0, q.x1, q.y1, Vec4(q.u0, q.v0, q.u1, q.v1), color, d.fontTexture);
-        });
-      }
-    }
-    stats_.overlayItems = static_cast<int>(list.overlay.size());
-    if (!d.overlayVertices.empty()) {
-      d.overlayBuffer.upload(GL_ARRAY_BUFFER, d.overlayVertices.data(),
-                             static_cast<GLsizeiptr>(d.overlayVertices.size() * sizeof(OverlayVertex)));
-      glUseProgram(d.overlayProgram);
-      glUniform2f(d.overlayScreen, static_cast<float>(width), static_cast<float>(height));
-      glUniform1i(d.overlayTex, 0);
-      glBindVertexArray(d.overlayVao);
-      glActiveTexture(GL_TEXTURE0);
-      for (const OverlayBatch& b : d.overlayBatches) {
-        if (b.scissor) {
-          glEnable(GL_SCISSOR_TEST);
-          glScissor(static_cast<GLint>(b.clip.x), static_cast<GLint>(static_cast<float>(height) - b.clip.y - b.clip.h),
-                    static_cast<GLsizei>(std::max(0.0f, b.clip.w)), static_cast<GLsizei>(std::max(0.0f, b.clip.h)));
-        } else {
-          glDisable(GL_SCISSOR_TEST);
-        }
-        glBindTexture(GL_TEXTURE_2D, b.texture);
-        glDrawArrays(GL_TRIANGLES, b.first, b.count);
-        ++stats_.drawCalls;
-      }
-      glDisable(GL_SCISSOR_TEST);
-    }
-  }
-  glDisable(GL_BLEND);
-  glDepthMask(GL_TRUE);
-
-  // Resolve, then copy to the window.
-  if (d.samples > 1) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, d.msFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d.resolveFbo);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  }
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, d.resolveFbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glBindVertexArray(0);
+  setUpCamera(f);
+  setUpSun(f);
+  cullMeshes(f);
+  uploadInstances(f);
+  drawShadowMap(f);
+  beginFrameTarget(f);
+  drawSky(f);
+  drawOpaqueMeshes(f);
+  drawBlendedMeshes(f);
+  drawLines(f);
+  drawParticles(f);
+  drawExtraViews(f);
+  drawOverlay(f);
+  presentFrame(f);
   drawn_ = true;
 }
 
