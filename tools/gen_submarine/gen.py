@@ -25,6 +25,7 @@ TL = dict(amin=(0, 1), amax=(0, 1), pivot=(0, 1))
 TR = dict(amin=(1, 1), amax=(1, 1), pivot=(1, 1))
 TC = dict(amin=(0.5, 1), amax=(0.5, 1), pivot=(0.5, 1))
 FULL = dict(amin=(0, 0), amax=(1, 1))
+BANNER = 62  # the advertising banner's height across the top, plus a margin
 BOLD = "DejaVuSans-Bold"
 
 
@@ -200,7 +201,7 @@ def write_templates():
         {"type": "EnemyTurret", "fields": {
             "head": ref(head), "muzzle": ref(muzzle), "shotPrefab": {"template": "SubEnemyShot"},
             "missilePrefab": {"template": "SubEnemyMissile"}, "range": 170, "turnSpeed": 50, "aimTolerance": 10,
-            "fireRate": 0.9, "spread": 1.5, "shotSpeed": 110, "missileInterval": 8, "firstMissileDelay": 4,
+            "fireRate": 1.2, "spread": 1.5, "shotSpeed": 110, "missileInterval": 8, "firstMissileDelay": 4,
             "fireSound": ref("TurretGunSound", "AudioSource"), "missileSound": ref("TurretMissileSound", "AudioSource")}}],
         [obj("Head", [mesh("sphere", "#8A3A30", (4, 3, 4))],
              [obj("Barrel", [mesh("cylinder", "#2A2A2E", (0.7, 2.2, 0.7))], transform={"position": [0, 0, 2.2],
@@ -247,7 +248,7 @@ def write_menu():
         obj("Sun", [{"type": "Light", "fields": {"type": "Directional", "color": "#A8D8F0", "intensity": 1.0}}],
             transform={"rotation": [60, -30, 0]}),
         obj("Floor", [mesh("box", "#B8A878", (200, 1, 200))], transform={"position": [0, -0.5, 0]}),
-        submarine_model("Showcase", (0, 5, 0), 25),
+        submarine_model("Showcase", (6, 5, 0), 35),
         event_system(),
         obj("Menu", [{"type": "MainMenu", "fields": {"storePageURL": STORE_PAGE}}], key=menu),
         obj("Music", [sound("music", 0.35, True, True)]),
@@ -259,8 +260,8 @@ def write_menu():
             button("Back", "BACK TO THE CITY", [bind(menu, "BackToMain")], (-400, -20), (380, 58), "#2F6FDB", 22),
             button("Store", "RATE US", [bind(menu, "FeedBack")], (-400, -92), (380, 58), "#2F6FDB", 22),
             button("Quit", "QUIT", [bind(menu, "ExitGame")], (-400, -164), (380, 58), "#B03A30", 22),
-            label("Keys", "W S climb and dive, A D turn, E Q throttle, Space fire, Tab weapon, R repair",
-                  (-400, -250), (540, 50), 16, "#9FC0D8"),
+            label("Keys", "W S climb and dive, A D turn, E Q throttle", (-400, -236), (500, 24), 16, "#9FC0D8"),
+            label("Keys2", "Space fire, Tab weapon, R repair, P pause", (-400, -262), (500, 24), 16, "#9FC0D8"),
         ]),
     ]
     write(ROOT, "content/scenes/SubmarineMenu.json", {"settings": dict(UNDERWATER, about=(
@@ -326,7 +327,7 @@ def write_game():
             "messageText": ref(WARNING, "Text"), "leakPrefab": {"template": "SubLeakSpray"},
             "fillRateToEmissionFactor": 30}},
         {"type": "DamageController", "fields": {
-            "startingHP": 100, "collisionDamage": 4, "armorDamageMultiplier": 0.3,
+            "startingHP": 100, "collisionDamage": 2, "armorDamageMultiplier": 0.3,
             "hpDisplayText": ref(HP, "Text"), "hitSound": ref(SOUNDS["HullSound"], "AudioSource")}},
         {"type": "Weapons", "fields": {
             "torpedoSpawns": [ref(TUBE_L), ref(TUBE_R)],
@@ -399,14 +400,15 @@ def write_game():
     def panel(name, pos, size, children, **anchor):
         return obj(name, [rt(pos, size, **anchor), img("#061A2AB0", False)], children)
 
-    status = panel("Status", (16, -16), (300, 96), [
+    # The top row keeps clear of the advertising banner across the top of the screen.
+    status = panel("Status", (16, -BANNER), (300, 96), [
         label("HullCaption", "HULL", (-95, 22), (90, 30), 18, "#9FC0D8", "MiddleLeft"),
         label("Health", "100%", (40, 22), (170, 34), 28, "#FFFFFF", "MiddleLeft", bold=True, key=HP),
         label("Points", "Points : 0", (0, -22), (270, 34), 24, "#FFD040", "MiddleLeft", bold=True, key=POINTS),
     ], **TL)
     # The water gauge: the level mark slides up its local y from -150 (empty) to 0 (full), measured
     # from the top of the track; the marks beside it are the sluggish-controls and drowning levels.
-    water = panel("WaterLevel", (16, -128), (70, 200), [
+    water = panel("WaterLevel", (16, -BANNER - 112), (70, 200), [
         label("Caption", "WATER", (0, 84), (70, 24), 14, "#9FC0D8"),
         obj("Track", [rt((0, -10), (22, 150)), img("#0B2233", False)], [
             obj("Sluggish", [rt((0, 0), (34, 2)), img("#FFFFFF80", False)]),
@@ -416,14 +418,14 @@ def write_game():
     ], **TL)
     # The repair gauge: the mark slides along x from -300 (leaks open) to 0 (sealed) at the track's
     # right end.
-    repair = panel("Leaks", (0, -16), (420, 74), [
+    repair = panel("Leaks", (0, -BANNER), (420, 74), [
         label("Caption", "LEAKS: hold the middle of the screen (or R) to repair", (0, 18), (400, 26), 15, "#CFE6F5"),
         obj("Track", [rt((0, -12), (300, 10)), img("#0B2233", False)], [
             label("Sealed", "SEALED", (182, 0), (70, 20), 12, "#40D070", bold=True),
             obj("End", [rt((150, 0), (0, 0))], [
                 obj("Mark", [rt((0, 0), (14, 24)), img("#40D070", False)], key=REPAIR_FILL)])]),
     ], **TC)
-    warning = label("Warning", "CREW DROWNING!  WEAPONS JAMMED - REPAIR THE LEAKS", (0, -110), (760, 44), 26,
+    warning = label("Warning", "CREW DROWNING!  WEAPONS JAMMED - REPAIR THE LEAKS", (0, -BANNER - 94), (760, 44), 26,
                     "#FF5040", bold=True, key=WARNING, **TC)
     repairing = obj("Repairing", [rt((0, 0), (200, 60)), {"type": "CanvasGroup", "fields": {"alpha": 0,
                                                                                           "blocksRaycasts": False}}],
@@ -472,7 +474,7 @@ def write_game():
         button("Precision", "AIM Z", [bind(AIM, "SwitchAimMode")], (-130, 30), (60, 60), "#26324AD8", 15,
                key=PRECISION),
     ])
-    top_right = obj("Menus", [rt((-16, -16), (300, 60), **TR)], [
+    top_right = obj("Menus", [rt((-16, -BANNER), (300, 60), **TR)], [
         button("Pause", "Pause", [bind(GM, "SwitchGameState")], (80, 0), (130, 56), "#26324AD8", 20, key=PAUSE,
                label_key=PAUSE_LABEL),
         button("UpgradesButton", "UPGRADES", [bind(GM, "OpenUpgradesMenu")], (-60, 0), (140, 56), "#B08A20D8", 18,
