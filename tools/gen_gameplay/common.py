@@ -13,6 +13,11 @@ ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.pat
 # ---------------------------------------------------------------------------------------------
 # The shared objects a level's content may point at, by name (ref(GAME_CONTROLLER, "...")).
 GAME_CONTROLLER = "GameController"   # GameControllerMain (Wait, Wait2, LevelComplete ...)
+# What the loss dialog says for each way a level is lost but the timer and the power (those say
+# it themselves).
+HAZARD_REASON = "You drove into the fire"
+WRECK_REASON = "Your car was wrecked"
+KNOCK_OUT_REASON = "Knocked out"
 MINIMAP = "Minimap"
 PLAYER_ROOTS = [f"Player{k + 1}" for k in range(4)]
 CAR_FORMS = [f"Car{k + 1}" for k in range(4)]      # each character's car form (child 0 of its root)
@@ -147,15 +152,20 @@ class Level:
         """The level's own id range: objects built inside it are numbered there."""
         return id_range(self.base)
 
-    def zone(self, name, pos, method, template, size=(10, 4, 10), key=None):
+    def zone(self, name, pos, method, template, size=(10, 4, 10), key=None, arg=None):
         """A trigger box on the ground that calls GameControllerMain.<method> when the player enters it."""
         return obj(name, [
             {"type": "BoxCollider", "fields": {"isTrigger": True, "size": list(size), "center": [0, size[1] / 2, 0]}},
-            {"type": "MissionZone", "fields": {"onEnter": bind(GAME_CONTROLLER, method)}}],
+            {"type": "MissionZone", "fields": {"onEnter": bind(GAME_CONTROLLER, method, arg)}}],
             [instance(template, "Marker")], key=key, transform={"position": [pos[0], 0.02, pos[1]]})
 
     def finish_zone(self, pos=None, name="Finish", **kw):
         return self.zone(name, pos or self.finish, "Wait2", "MissionFinishMarker", **kw)
 
-    def hazard_zone(self, pos=None, name="Hazard", **kw):
-        return self.zone(name, pos or self.hazard, "Wait", "MissionHazardMarker", size=(7, 3, 7), **kw)
+    def hazard_zone(self, pos=None, name="Hazard", reason=None, **kw):
+        # The fire loses the level, saying so; a continue puts the player back on the start point,
+        # so the zone stays armed for the next time they drive in.
+        z = self.zone(name, pos or self.hazard, "LoseAtHazard", "MissionHazardMarker", size=(7, 3, 7),
+                      arg=reason or HAZARD_REASON, **kw)
+        z["components"][1]["fields"]["once"] = False
+        return z

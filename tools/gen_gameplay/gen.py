@@ -239,6 +239,11 @@ steering_buttons = obj("SteeringButtons", [rt((28, 28), (290, 130), (0, 0), (0, 
         [label("Arrow", "»", (0, 12), (130, 70), 64), label("Text", "RIGHT", (0, -40), (130, 30), 18, "#A8C4E8")]),
 ], active=False)
 hud.append(steering_buttons)
+# Said once, the first time the opponents turn into cars with the player.
+swap_notice = obj("SwapNotice", [rt((0, -196), (640, 44), (0.5, 1), (0.5, 1), (0.5, 1)), img("#5A1A14D8", False)],
+                  [label("Text", "The enemy robots turned into cars too!", (0, 0), (620, 44), 22, "#FFD0A0")],
+                  active=False)
+hud.append(swap_notice)
 hud += [h for lv in levels_and_streets for h in lv.hud]
 objects.append(obj("HUD", [rt(), {"type": "Canvas", "fields": {"sortingOrder": 0}}], hud, key=HUD))
 
@@ -358,7 +363,8 @@ objects.append(obj("ShootScript", [{"type": "ShootScript", "fields": {
     "EnemiesCars": [ref(c) for lv in levels for _, c in lv.opponents],
     "CharacterControls": ref(character_controls), "CarControls": ref(car_controls), "PlayerHUD": ref(player_hud),
     "PlayersTransFormer": [ref(r) for r in ROBOT_FORMS], "Cars": [ref(c) for c in CAR_FORMS],
-    "CarsJoystick": [ref(j) for j in car_joysticks]}}], key=SHOOT))
+    "CarsJoystick": [ref(j) for j in car_joysticks],
+    "swapNotice": ref(swap_notice), "swapNoticeSeconds": 4}}], key=SHOOT))
 
 # ---------------------------------------------------------------------------------------------
 # Panels canvas.
@@ -372,17 +378,23 @@ gestures = obj("Gestures", [rt((0, -166), (560, 34))], [
         [obj("Mark", [rt((0, 0), (22, 22)), img("#4FC3F7", False)], key=gesture_mark)], key=gesture_switch),
     label("Text", "Touches on the on-screen controls work only the controls", (22, 0), (500, 34), 17, "#D6E2F5",
           "MiddleLeft")])
+# The mark on the chosen steering mode: a bright band along the bottom of its button.
+control_marks = [obj("Chosen", [rt((0, -52), (160, 10)), img("#FFD040", False)], active=False) for _ in range(3)]
 settings = obj("SettingsPanel", [rt((0, 0), (0, 0), **FULL), img("#05080FA8")], [
     obj("Card", [rt((0, 0), (620, 380)), img("#0E1626F0")], [
         obj("Accent", [rt((0, 187), (620, 6)), img("#4FC3F7", False)]),
         label("Title", "STEERING", (0, 136), (560, 56), 38, "#8FD3FF"),
         label("Text", "How do you want to steer your vehicles?", (0, 88), (560, 36), 21, "#D6E2F5"),
-        button("Wheel", "WHEEL", "controlls", 0, pos=(-200, -10), size=(180, 120), color="#2F6FDB"),
-        button("Buttons", "BUTTONS", "controlls", 1, pos=(0, -10), size=(180, 120), color="#2F6FDB"),
-        button("Tilt", "TILT", "controlls", 2, pos=(200, -10), size=(180, 120), color="#2F6FDB"),
+        button("Wheel", "WHEEL", "controlls", 0, pos=(-200, -10), size=(180, 120), color="#2F6FDB",
+               children=[control_marks[0]]),
+        button("Buttons", "BUTTONS", "controlls", 1, pos=(0, -10), size=(180, 120), color="#2F6FDB",
+               children=[control_marks[1]]),
+        button("Tilt", "TILT", "controlls", 2, pos=(200, -10), size=(180, 120), color="#2F6FDB",
+               children=[control_marks[2]]),
         label("Hint", "Tilt steers by leaning the device left or right.",
               (0, -126), (580, 36), 17, "#8FA4C4"),
         gestures,
+        button("Close", "X", "CloseSettings", pos=(270, 150), size=(56, 56), color="#5A6680", fsize=26),
     ])], active=False)
 panels.append(settings)
 pause, complete, watch, lose, exit_panel = key(), key(), key(), key(), key()
@@ -390,7 +402,7 @@ panels.append(panel("PausePanel", pause, "PAUSED", "#8FD3FF", ["Take a breath. T
                     [("Resume", "RESUME", "Resume", "#2FA35A"), ("Restart", "RESTART", "Restart", "#2F6FDB"),
                      ("Menu", "MENU", "Menu", "#5A6680")]))
 panels.append(panel("LevelCompletePanel", complete, "LEVEL COMPLETE", "#FFD040",
-                    ["Well driven! +200 cash", "The next level is unlocked."],
+                    ["Level won! +200 cash", "The next level is unlocked."],
                     [("Next", "NEXT", "Next", "#2FA35A"), ("Restart", "REPLAY", "Restart", "#2F6FDB"),
                      ("Menu", "MENU", "Menu", "#5A6680")], fade=True))
 panels.append(panel("WatchVideoDialog", watch, "OUT OF LUCK", "#FF8A5A",
@@ -399,8 +411,20 @@ panels.append(panel("WatchVideoDialog", watch, "OUT OF LUCK", "#FF8A5A",
                                                                           "#B03A30")], fade=True))
 panels.append(panel("LevelLosePanel", lose, "LEVEL FAILED", "#FF5A4A", ["Try again: you can do it."],
                     [("Restart", "RESTART", "Restart", "#2F6FDB"), ("Menu", "MENU", "Menu", "#5A6680")], fade=True))
-panels.append(panel("ExitPanel", exit_panel, "LEAVE THE LEVEL?", "#8FD3FF", ["Your progress in this level is lost."],
+panels.append(panel("ExitPanel", exit_panel, "LEAVE THE LEVEL?", "#8FD3FF", ["The cash you have won stays yours."],
                     [("Yes", "YES", "Yes", "#B03A30"), ("No", "NO", "No", "#2F6FDB")], height=300))
+# Why the level was lost, written by the controller on the loss dialog and the lost panel.
+loss_reasons = []
+for p in panels:
+    if p["name"] in ("WatchVideoDialog", "LevelLosePanel"):
+        card = p["children"][0]["children"]
+        # The reason goes right under the title; the panel's own lines step down to make room.
+        for line in card:
+            if line["name"] == "Text":
+                line["components"][0]["fields"]["anchoredPosition"][1] -= 34
+        reason = label("Reason", "", (0, 76), (500, 40), 28, "#FFD040")
+        card.append(reason)
+        loss_reasons.append(reason)
 objects.append(obj("Panels", [rt(), {"type": "Canvas", "fields": {"sortingOrder": 10}}], panels))
 
 objects.append(obj("GameController", [{"type": "GameControllerMain", "fields": {
@@ -414,7 +438,9 @@ objects.append(obj("GameController", [{"type": "GameControllerMain", "fields": {
     "positions": [ref(s) for s in starts],
     "Playerss": [ref(p) for p in PLAYER_ROOTS],
     "ishornpress": False,
-    "sdd": ref(POWER_SLIDER, "Slider")}}], key=GAME_CONTROLLER))
+    "sdd": ref(POWER_SLIDER, "Slider"),
+    "lossReasonTexts": [ref(r, "Text") for r in loss_reasons],
+    "controlMarks": [ref(m) for m in control_marks]}}], key=GAME_CONTROLLER))
 
 scene = {"settings": {
     "about": "Gameplay: the shared district of all ten levels, the four characters, the mission objects, the HUD and the result panels",

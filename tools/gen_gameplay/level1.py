@@ -1,13 +1,16 @@
 # Level 1, "Robot patrol": the robot fights the enemy robots in the square, then drives to the checkpoint.
 #
 # Stage one: three enemy robots wait in the square ahead of the start and come at the
-# player; a spawner in the square sends more while fewer than its cap are standing. The stage
-# behaviour counts the robots put down, clears their bodies, stops the spawner once the three are
-# down and, when every robot is down, reveals stage two: the checkpoint on the street north of the
-# square (a zone that ends the level through the stage's Wait2 call, its marker on the minimap)
-# and its hint. The timer under the mission
-# loses the level when it runs out; the spill down the start street loses it too.
-from common import GAME_CONTROLLER, ROOT, SHOOT
+# player; a spawner in the square sends REINFORCEMENTS more, one at a time while fewer than its cap
+# are standing, so the goal is finite and shown as "n / N". The robots hit back once the player is
+# in reach; the robot's health bar shows it and a knock-out loses the level. The stage behaviour
+# counts the robots put down, clears their bodies, stops the spawner once the last reinforcement
+# is sent and, when all of them are down, reveals stage two: the checkpoint on the street north of
+# the square (a zone that ends the level through the stage's Wait2 call, its marker on the
+# minimap) and its hint. The timer under the mission loses the level when it runs out; the spill
+# down the start street loses it too.
+from common import GAME_CONTROLLER, KNOCK_OUT_REASON, ROBOT_FORMS, ROOT, SHOOT
+from level5 import health_hud
 from scene_builders import bind, img, key, obj, ref, rt, txt, write
 
 # Enemy robot spots (x, z, heading) and their car forms, which take their places while
@@ -20,7 +23,15 @@ ENEMY_TURN = 4
 SPAWNER = (0, -14)
 SPAWN_RADIUS = 5
 SPAWN_CAP = 4
-SPAWN_INTERVAL = 10
+SPAWN_INTERVAL = 8
+REINFORCEMENTS = 3
+TOTAL = len(ENEMY_SPOTS) + REINFORCEMENTS
+# The robots come right up to the player (they stop this far off, in punching reach of both)...
+CLOSE_IN = 1.8
+# ...and their blows cost health points each, the reach and the seconds between two (the robot has 100).
+BLOW_DAMAGE = 6
+BLOW_REACH = 2.6
+BLOW_INTERVAL = 1.6
 # The checkpoint spans the street north of the square.
 CHECKPOINT = (0, 40)
 CHECKPOINT_SIZE = (20, 4, 14)
@@ -32,7 +43,10 @@ def enemy_components():
         {"type": "CharacterController", "fields": {"height": 2.2, "radius": 0.5, "center": [0, 1.1, 0]}},
         {"type": "PrimitiveModel", "fields": {"kind": "Robot", "bodyColor": "#5A5F6E", "trimColor": "#B02A2A"}},
         {"type": "Animator", "fields": {"controller": "EnemyRobot"}},
-        {"type": "EnemyAI", "fields": {"Speed": ENEMY_SPEED, "RotationDamping": ENEMY_TURN}}]
+        {"type": "EnemyAI", "fields": {"Speed": ENEMY_SPEED, "RotationDamping": ENEMY_TURN,
+                                       "chaseDistance": CLOSE_IN, "punchDistance": CLOSE_IN - 0.3,
+                                       "blowDamage": BLOW_DAMAGE, "blowReach": BLOW_REACH,
+                                       "blowInterval": BLOW_INTERVAL}}]
 
 
 def write_enemy_template():
@@ -75,10 +89,11 @@ def mission(lv):
     marker = checkpoint["children"][0]
     marker["active"] = False
 
-    fight_hint = banner("FightHint", "Defeat the enemy robots: walk up to them and punch  [H]", -96, "#FFE08A")
-    status = banner("Status", "ROBOTS DOWN  0", -146, "#D6E2F5", height=36, width=260, fsize=18)
-    drive_hint = banner("DriveHint", "All robots down!  Turn into the car  [T]  and drive to the checkpoint", -96,
-                        "#7CF0A8", active=False, width=760)
+    fight_hint = banner("FightHint", f"Put all {TOTAL} robots down: walk up to each one and PUNCH  [H]", -96,
+                        "#FFE08A")
+    status = banner("Status", f"ROBOTS DOWN 0 / {TOTAL}", -146, "#D6E2F5", height=36, width=260, fsize=18)
+    drive_hint = banner("DriveHint", "All robots down!  Turn into the car  [T]  and drive to the green checkpoint",
+                        -96, "#7CF0A8", active=False, width=800)
     hints = obj("Hints", [rt(), {"type": "Canvas", "fields": {"sortingOrder": 1}}], [fight_hint, status, drive_hint])
 
     stage = obj("Stage", [{"type": "DefeatEnemiesStage", "fields": {
@@ -86,9 +101,17 @@ def mission(lv):
         "spawner": ref(spawner, "EnemySpawner"),
         "roster": ref(SHOOT, "ShootScript"),
         "clearDelay": 3,
+        "reinforcements": REINFORCEMENTS,
+        "statusFormat": "ROBOTS DOWN {} / {}",
         "reveal": [ref(marker), ref(drive_hint)],
         "onNextStageReached": [bind(GAME_CONTROLLER, "Wait2")],
-        "conceal": [ref(fight_hint), ref(status)],
+        "conceal": [ref(fight_hint)],
         "status": ref(status["children"][0], "Text")}}], key=stage_key)
 
-    return [checkpoint, lv.hazard_zone()] + robots + cars + [spawner, stage, hints]
+    hud, bar = health_hud()
+    knock_out = obj("KnockOut", [{"type": "KnockOutLoss", "fields": {
+        "fighters": [ref(r, "vCharacterStandalone") for r in ROBOT_FORMS],
+        "bar": ref(bar, "Slider"),
+        "onKnockedOut": bind(GAME_CONTROLLER, "LoseBecause", KNOCK_OUT_REASON)}}])
+
+    return [checkpoint, lv.hazard_zone()] + robots + cars + [spawner, stage, hints, knock_out, hud]

@@ -6,7 +6,7 @@
 # The stages nest so that child 1 of every enemy's parent is what comes next:
 #   Stage1 [Enemy1, Stage2 [Enemy2, Stage3 [Enemy3, ExitStage [Exit, Hint], Hint], Hint], Hint]
 # Each stage's hint sits on a canvas drawn above the one before, so the newest hint shows.
-from common import GAME_CONTROLLER, ROBOT_FORMS, label
+from common import GAME_CONTROLLER, KNOCK_OUT_REASON, ROBOT_FORMS, label
 from scene_builders import bind, img, key, obj, ref, rt
 
 # Where each gang member waits (x, z, yaw), all across the corner the robot starts facing, so
@@ -99,7 +99,7 @@ def mission(lv):
     knock_out = obj("KnockOut", [{"type": "KnockOutLoss", "fields": {
         "fighters": [ref(r, "vCharacterStandalone") for r in ROBOT_FORMS],
         "bar": ref(bar, "Slider"),
-        "onKnockedOut": bind(GAME_CONTROLLER, "Wait")}}])
+        "onKnockedOut": bind(GAME_CONTROLLER, "LoseBecause", KNOCK_OUT_REASON)}}])
     exit_stage = obj("ExitStage", None, [
         lv.finish_zone(EXIT, name="Exit"),
         hint(HINT_SORT + len(GANG), "THE GANG IS DOWN", "Walk into the green exit ring", "#40E080"),
@@ -114,4 +114,4 @@ def mission(lv):
                  "Face the thug and punch with H (turn with A / D)", "#FF8A5A"),
         ], active=k == 0)
         nxt = stage
-    return [nxt, lv.hazard_zone(HAZARD), knock_out, hud]
+    return [nxt, lv.hazard_zone(HAZARD, reason="You fell into the open manhole"), knock_out, hud]

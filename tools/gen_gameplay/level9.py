@@ -3,7 +3,7 @@
 # each opponent has to be beaten twice: its car shot to a wreck with the car form's gun (FIRE),
 # its robot punched down on foot. The stage behaviour counts both, reveals the finish once all
 # four forms are down, and loses the level when the enemy cars' shots wreck the player's car.
-from common import BRA, CAR_FORMS, GAME_CONTROLLER, PLAYER_ROOTS, SHOOT, TC, button, label, mesh, slider_bar
+from common import BRA, CAR_FORMS, GAME_CONTROLLER, WRECK_REASON, PLAYER_ROOTS, SHOOT, TC, button, label, mesh, slider_bar
 from scene_builders import bind, img, key, obj, ref, rt, txt
 
 # Opponents (x, z of the robot; colours). Both wait up the street north of the start, one a
@@ -109,7 +109,7 @@ def mission(lv):
         "cars": [ref(c, "carAi") for c in cars],
         "playerCars": [ref(c, "CarScript") for c in CAR_FORMS],
         "reveal": [ref(finish)], "carOnly": [ref(fire)],
-        "onLost": bind(GAME_CONTROLLER, "Wait"), "onFire": bind(SHOOT, "Shoot"),
+        "onLost": bind(GAME_CONTROLLER, "LoseBecause", WRECK_REASON), "onFire": bind(SHOOT, "Shoot"),
         "status": ref(status, "Text")}}])
     hud = obj("Hud", [rt(), {"type": "Canvas", "fields": {"sortingOrder": 2}}],
               [hint, health_box] + bars + [fire, wrecked])

@@ -33,6 +33,8 @@ SHIFT_REGISTER(EnemyAI) {
   r.field<&EnemyAI::DeadSTate>("DeadSTate", Access::ReadOnly);
   r.field<&EnemyAI::IsDead>("IsDead", Access::ReadOnly);
   r.field<&EnemyAI::myController>("myController", Access::ReadOnly);
+  r.field<&EnemyAI::punchDistance>("punchDistance");
+  r.field<&EnemyAI::chaseDistance>("chaseDistance");
   r.field<&EnemyAI::blowDamage>("blowDamage");
   r.field<&EnemyAI::blowReach>("blowReach");
   r.field<&EnemyAI::blowInterval>("blowInterval");
@@ -63,9 +65,9 @@ void EnemyAI::Update() {
   const platform::Vec3 here = transform().position();
   Distance = glm::distance(target, here);
 
-  if (Distance >= kPunchDistance && !IsDead) MyAnimator->SetBool("Punch", true);
+  if (Distance >= punchDistance && !IsDead) MyAnimator->SetBool("Punch", true);
 
-  if (Distance > kChaseDistance && !IsDead) {
+  if (Distance > chaseDistance && !IsDead) {
     // Straight through the transform: the chase is not stopped by colliders.
     transform().translate(platform::Vec3(0, 0, Speed * dt));
     const platform::Quat toward = platform::math::lookRotation(target - here);

@@ -6,6 +6,9 @@
 // "PlayerHit" is 1 it takes a hit; the DeadSTate-th counted hit kills it for good: a dead robot
 // neither moves, turns, falls nor reacts, and stays in its dead pose.
 //
+// punchDistance and chaseDistance hold those two thresholds (9 and 10 unless the scene sets them;
+// a fight that should come to the player sets them close to arm's length).
+//
 // A robot with blowDamage above 0 also fights back: once the player stands within blowReach it
 // lands a blow every blowInterval seconds (the first after a short wind-up), each costing the
 // player's fighting form (the active object tagged "Player") blowDamage points of its health and
@@ -28,8 +31,6 @@ class EnemyAI : public platform::Behaviour {
   SHIFT_CLASS(EnemyAI, platform::Behaviour)
 
  public:
-  static constexpr float kPunchDistance = 9;   // punches from here out...
-  static constexpr float kChaseDistance = 10;  // ...and chases beyond this
   static constexpr float kGroundPress = -0.5f; // fall speeds, units per second
   static constexpr float kFallSpeed = -12;
   static constexpr float kHitWindow = 0.1f;    // seconds from a registered hit to its count
@@ -46,6 +47,8 @@ class EnemyAI : public platform::Behaviour {
   int DeadSTate = 3;                                         // hits that kill
   bool IsDead = false;                                       // one way: once true the robot stops acting
   platform::Ref<platform::CharacterController> myController; // fetched before the first frame
+  float punchDistance = 9;                                   // punches from here out...
+  float chaseDistance = 10;                                  // ...and chases beyond this
   int blowDamage = 0;                                        // health a blow costs the player; 0: no blows
   float blowReach = 2.6f;                                    // units within which a blow lands
   float blowInterval = 1.4f;                                 // seconds between two blows

@@ -135,9 +135,11 @@ void ShootScript::toCar() {
   CartoTransformerButton->setActive(true);
   TransformertoCarButton->setActive(false);
   transformertocar = false;
+  bool opponentsInPlay = false;  // opponents of other levels sit under their inactive missions
   for (int i = 0; i < EnemiesInScene.count(); ++i) {
     SceneObject& robot = *EnemiesInScene.at(i);
     SceneObject& car = *EnemiesCars.at(i);
+    opponentsInPlay = opponentsInPlay || robot.activeInHierarchy();
     car.transform().setPosition(robot.transform().position());
     robot.setActive(false);
     car.setActive(true);
@@ -148,7 +150,7 @@ void ShootScript::toCar() {
   child(*CarControls, kCarOnlyControlB).setActive(true);
   // Opponents that turn into cars behind the fade would surprise a player; the first time it
   // happens the HUD says so.
-  if (EnemiesInScene.count() > 0 && !swapNoticeShown)
+  if (opponentsInPlay && !swapNoticeShown)
     if (platform::SceneObject* notice = swapNotice.getOrNull()) {
       swapNoticeShown = true;
       notice->setActive(true);

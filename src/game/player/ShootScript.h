@@ -9,7 +9,7 @@
 //
 // Requests are not checked against the current form or a pending switch: each press schedules
 // one more delayed call, and a call that finds no pending flag only lets the fade go. It also
-// fires the car form's gun (Shoot). The first robot-to-car swap that takes opponents along shows
+// fires the car form's gun (Shoot). The first robot-to-car swap that takes opponents in play along shows
 // `swapNotice` (when set) for swapNoticeSeconds, so the player learns why the robots became cars.
 //
 // Scene layout it counts on (child indices count from 0 in scene order):

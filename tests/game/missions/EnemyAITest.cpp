@@ -278,6 +278,17 @@ TEST_F(EnemyAITest, WithBlowDamageItHitsThePlayerInReachAfterAWindUpAndThenEvery
   EXPECT_EQ(health.currentHealth, 80.0f) << "a dead robot hits nobody";
 }
 
+TEST_F(EnemyAITest, CloserThresholdsBringItUpToArmsLength) {
+  ai->punchDistance = 1.5f;
+  ai->chaseDistance = 1.8f;
+  targetAhead(6);
+  frames(120, kFrame);  // 3.6 s at 2 units a second: it walks the 4.2 units and stops
+  const float d = glm::distance(target->transform().position(), enemy->transform().position());
+  EXPECT_LE(d, 1.8f);
+  EXPECT_GT(d, 1.6f);
+  EXPECT_TRUE(param("Punch"));
+}
+
 TEST_F(EnemyAITest, WithoutBlowDamageItNeverHurtsThePlayer) {
   auto& health = playerRobot->addComponent<CharacterBase>();
   targetAhead(1);

@@ -243,8 +243,11 @@ TEST_F(ShootScriptTest, TheFirstSwapThatTakesOpponentsAlongSaysSoOnTheHudForAMom
   EXPECT_FALSE(notice.activeSelf()) << "only the first time";
 }
 
-TEST_F(ShootScriptTest, ASwapWithoutOpponentsSaysNothing) {
-  build(std::nullopt, 0);
+TEST_F(ShootScriptTest, ASwapWithoutOpponentsInPlaySaysNothing) {
+  build();
+  // Another level's opponents: listed, but under a mission that is not in play.
+  SceneObject& otherMission = make("OtherMission", false);
+  for (int e = 0; e < 3; ++e) shoot->EnemiesInScene.at(e)->transform().setParent(&otherMission.transform());
   SceneObject& notice = make("SwapNotice", false);
   shoot->swapNotice = &notice;
   switchForm(&ShootScript::TransformerToCar);
