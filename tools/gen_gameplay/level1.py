@@ -29,9 +29,9 @@ TOTAL = len(ENEMY_SPOTS) + REINFORCEMENTS
 # The robots come right up to the player (they stop this far off, in punching reach of both)...
 CLOSE_IN = 1.8
 # ...and their blows cost health points each, the reach and the seconds between two (the robot has 100).
-BLOW_DAMAGE = 6
+BLOW_DAMAGE = 4
 BLOW_REACH = 2.6
-BLOW_INTERVAL = 1.6
+BLOW_INTERVAL = 2.0
 # The checkpoint spans the street north of the square.
 CHECKPOINT = (0, 40)
 CHECKPOINT_SIZE = (20, 4, 14)

@@ -1,5 +1,7 @@
 #include "game/missions/EnemyAI.h"
 
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 
 #include "game/state/CalledNames.h"
@@ -68,8 +70,9 @@ void EnemyAI::Update() {
   if (Distance >= punchDistance && !IsDead) MyAnimator->SetBool("Punch", true);
 
   if (Distance > chaseDistance && !IsDead) {
-    // Straight through the transform: the chase is not stopped by colliders.
-    transform().translate(platform::Vec3(0, 0, Speed * dt));
+    // Straight through the transform: the chase is not stopped by colliders. A long frame must
+    // not carry the robot past where it stops (into or through the player).
+    transform().translate(platform::Vec3(0, 0, std::min(Speed * dt, Distance - chaseDistance)));
     const platform::Quat toward = platform::math::lookRotation(target - here);
     transform().setRotation(platform::math::slerp(transform().rotation(), toward, dt * RotationDamping));
     MyAnimator->SetBool("Punch", false);

@@ -289,6 +289,13 @@ TEST_F(EnemyAITest, CloserThresholdsBringItUpToArmsLength) {
   EXPECT_TRUE(param("Punch"));
 }
 
+TEST_F(EnemyAITest, ALongFrameDoesNotCarryTheChasePastWhereItStops) {
+  ai->Speed = 30;
+  targetAhead(12);
+  frames(1, 1.0 / 3);  // 10 units of walking in one frame, with 2 to go
+  EXPECT_NEAR(glm::distance(target->transform().position(), enemy->transform().position()), 10.0f, 0.05f);
+}
+
 TEST_F(EnemyAITest, WithoutBlowDamageItNeverHurtsThePlayer) {
   auto& health = playerRobot->addComponent<CharacterBase>();
   targetAhead(1);
