@@ -71,8 +71,8 @@ void EnemyAI::Update() {
 
   if (Distance > chaseDistance && !IsDead) {
     // Straight through the transform: the chase is not stopped by colliders. A long frame must
-    // not carry the robot past where it stops (into or through the player).
-    transform().translate(platform::Vec3(0, 0, std::min(Speed * dt, Distance - chaseDistance)));
+    // not carry the robot inside its punching distance (into or through the player).
+    transform().translate(platform::Vec3(0, 0, std::min(Speed * dt, Distance - punchDistance)));
     const platform::Quat toward = platform::math::lookRotation(target - here);
     transform().setRotation(platform::math::slerp(transform().rotation(), toward, dt * RotationDamping));
     MyAnimator->SetBool("Punch", false);

@@ -6,7 +6,7 @@
 // "PlayerHit" is 1 it takes a hit; the DeadSTate-th counted hit kills it for good: a dead robot
 // neither moves, turns, falls nor reacts, and stays in its dead pose.
 //
-// A chase step never carries the robot nearer than chaseDistance, however long the frame.
+// A chase step never carries the robot nearer than punchDistance, however long the frame.
 // punchDistance and chaseDistance hold those two thresholds (9 and 10 unless the scene sets them;
 // a fight that should come to the player sets them close to arm's length).
 //

@@ -285,15 +285,15 @@ TEST_F(EnemyAITest, CloserThresholdsBringItUpToArmsLength) {
   frames(120, kFrame);  // 3.6 s at 2 units a second: it walks the 4.2 units and stops
   const float d = glm::distance(target->transform().position(), enemy->transform().position());
   EXPECT_LE(d, 1.8f);
-  EXPECT_GT(d, 1.6f);
+  EXPECT_GE(d, 1.5f);
   EXPECT_TRUE(param("Punch"));
 }
 
 TEST_F(EnemyAITest, ALongFrameDoesNotCarryTheChasePastWhereItStops) {
   ai->Speed = 30;
   targetAhead(12);
-  frames(1, 1.0 / 3);  // 10 units of walking in one frame, with 2 to go
-  EXPECT_NEAR(glm::distance(target->transform().position(), enemy->transform().position()), 10.0f, 0.05f);
+  frames(1, 1.0 / 3);  // 10 units of walking in one frame, with 3 to go to its punching distance
+  EXPECT_NEAR(glm::distance(target->transform().position(), enemy->transform().position()), 9.0f, 0.05f);
 }
 
 TEST_F(EnemyAITest, WithoutBlowDamageItNeverHurtsThePlayer) {
