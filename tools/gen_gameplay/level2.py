@@ -74,13 +74,18 @@ def mission(lv):
     # The shared race pedal drives the armed car too, and raises its engine's pitch.
     lv.engines.append(car)
 
-    # The marked zone: the player's car arriving hides it and shows the enter button.
+    # The marked zone: the player's car arriving hides its beam and hint and shows the enter
+    # button. The volume and its ring stay, so a car that drove through (or backed off the armed
+    # car, which hides the button) gets the button back each time it drives in again.
+    marking = key()
     zone = obj("ArmsDepotZone", [
         {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [10, 4, 10], "center": [0, 2, 0]}},
-        {"type": "TriggerHandler", "fields": {"trigger": ref(zone_key), "carbutton": ref(enter)}}], [
+        {"type": "TriggerHandler", "fields": {"trigger": ref(marking), "carbutton": ref(enter)}}], [
         obj("Ring", [mesh("cylinder", "#F2C23090", (10, 0.04, 10), (0, 0.05, 0), False)]),
-        obj("Beam", [mesh("cylinder", "#FFD85050", (1.2, 6, 1.2), (0, 6, 0), False)]),
-        canvas("ZoneHint", [hint("Turn into your car [T] and drive into the yellow zone")], order=2)],
+        obj("Marking", None, [
+            obj("Beam", [mesh("cylinder", "#FFD85050", (1.2, 6, 1.2), (0, 6, 0), False)]),
+            canvas("ZoneHint", [hint("Turn into your car [T] and drive into the marked yellow zone")], order=2)],
+            key=marking)],
         key=zone_key, transform={"position": [ZONE[0], 0.02, ZONE[1]]})
     objective_marker = obj("Item[Button](Clone)", [{"type": "MinimapMarker", "fields": {
         "icon": "marker", "color": "#F2C230", "size": 0.09}}],
