@@ -19,6 +19,7 @@ void ChosenVehicle::Start() {
 }
 
 void ChosenVehicle::LateUpdate() {
+  if (drivers.empty()) return;
   const int chosen = vehicle_entry::selected();
   platform::SceneObject* driver = drivers.at(chosen).getOrNull();
   if (driver == nullptr || !driver->activeInHierarchy()) return;

@@ -7,7 +7,9 @@
 // than the character left standing where it got in; the car trigger points the minimap back at
 // the character when the player gets out.
 //
-// Unset entries are skipped; a chosen player without an entry stops the call that needs it.
+// Without `drivers` it only keeps the chosen player's entry: that serves anything else a mission
+// holds once per character (the pickup crews, each wired to its own ambulance's doors). Unset
+// entries are skipped; a chosen player without an entry stops the call that needs it.
 #include "platform/core/List.h"
 #include "platform/scene/Object.h"
 

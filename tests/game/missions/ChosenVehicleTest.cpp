@@ -40,7 +40,7 @@ class ChosenVehicleTest : public EngineTest {
     frames(1);
   }
   SceneObject& vehicle(int p) { return *picker->vehicles[p]; }
-  SceneObject& driver(int p) { return *picker->drivers[p]; }
+  SceneObject& driver(int p) { return picker->vehicles[p]->transform().getChild(0).object(); }
 
   ChosenVehicle* picker = nullptr;
   SceneObject* character = nullptr;
@@ -73,6 +73,16 @@ TEST_F(ChosenVehicleTest, AnotherCharactersDriverMovesNothing) {
   driver(0).setActive(true);
   frames(2);
   EXPECT_EQ(minimap->targetObject(), character);
+}
+
+TEST_F(ChosenVehicleTest, WithoutDriversItOnlyKeepsTheChosenEntry) {
+  build(3);
+  picker->drivers.clear();
+  driver(3).setActive(true);
+  frames(2);
+  EXPECT_EQ(minimap->targetObject(), character);
+  EXPECT_TRUE(vehicle(3).activeSelf());
+  EXPECT_FALSE(Log::contains("ChosenVehicle"));
 }
 
 }  // namespace
