@@ -10,7 +10,7 @@ PICKUP = (*landmark("parkingPickupBay"), 180)  # nose in to the south, the doors
 
 
 def mission(lv):
-    place = Place(stand=(-129, -80, -90), pickup=PICKUP, crew_from=(-157, -72),
+    place = Place(stand=(-130, -84, -90), pickup=PICKUP, crew_from=(-157, -72),
                   stand_hint="Walk to the ambulance ahead and get in",
                   pickup_hint="Drive to the yellow pickup bay and park between its two pads")
     return rescue(lv, place) + [lv.hazard_zone()]

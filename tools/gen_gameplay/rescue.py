@@ -301,17 +301,17 @@ def rescue(lv, place):
     ambulances = obj("Ambulances", [{"type": "ChosenVehicle", "fields": {
         "vehicles": car_refs, "drivers": [ref(d) for d in drivers], "minimap": ref(MINIMAP, "Minimap")}}],
         [ambulance(k, (sx, sz), syaw, place.power, cars[k], drivers[k], doors[k]) for k in range(4)])
-    exit_x, exit_z = at((sx, sz), syaw, -2.6, 0)
     stand_obj = obj("Stand", [
         {"type": "Rigidbody", "fields": {"mass": 1, "isKinematic": True}},
-        trigger_box((7, 3, 11), (0, 1.5, 0)),
+        trigger_box((9, 3, 11), (0, 1.5, 0)),
         {"type": "CarTrigger", "fields": {
             "carplayer": [ref(d) for d in drivers], "mainplayer": [ref(r) for r in ROBOT_FORMS],
             "carcanvas": ref(controls), "ruvocanvas": ref(PLAYER_HUD, "Canvas"), "ruvocamera": ref(ROBOT_CAMERA),
             "carcamera": ref(camera), "carbutton": ref(button), "playerposition": ref(exit_point),
             "blmini": ref(MINIMAP, "Minimap"), "levelsss": [ref(m) for m in MISSIONS],
             "NextObjective": ref(next_panel), "mmicon": ref(stand_marker, "MinimapMarker")}}], [
-        obj("ExitPoint", None, key=exit_point, transform={"position": [exit_x, 0.02, exit_z]}),
+        # Where the robot is put on getting out: beside the ambulance's left door, inside the volume.
+        obj("ExitPoint", None, key=exit_point, transform={"position": [-2.8, 0, 0]}),
         obj("AmbulanceMarker", [{"type": "MinimapMarker", "fields": {"icon": "marker", "color": "#4FC3F7",
                                                                      "size": 0.09}}], key=stand_marker),
         canvas("StandHint", [hint(place.stand_hint)], order=2)],
