@@ -12,5 +12,5 @@ PICKUP = (*landmark("parkingPickupBay"), 180)  # nose in to the south, the doors
 def mission(lv):
     place = Place(stand=(-130, -84, -90), pickup=PICKUP, crew_from=(-157, -72),
                   stand_hint="Walk to the ambulance ahead and get in",
-                  pickup_hint="Drive to the yellow pickup bay and park between its two pads")
+                  pickup_hint="Park in the pickup bay: on the green and yellow pads")
     return rescue(lv, place) + [lv.hazard_zone()]

@@ -166,12 +166,13 @@ def pad(name, tag, bay, along, colour):
     cx, cz = at((x, z), yaw, 0, (lo + hi) / 2)
     depth = hi - lo
     return obj(name, [trigger_box((PAD_WIDTH, 1.2, depth), (0, 0.6, 0)),
-                      mesh("box", colour, (PAD_WIDTH, 0.02, depth), (0, 0.035, 0), False)],
+                      # Above the car park's and the forecourt's raised surface.
+                      mesh("box", colour, (PAD_WIDTH, 0.02, depth), (0, 0.19, 0), False)],
                tag=tag, transform={"position": [cx, 0.02, cz], "rotation": [0, yaw, 0]})
 
 
 def bay_pads(bay):
-    return [pad("FrontPad", "TP", bay, FRONT_PAD, "#30D07088"), pad("BackPad", "TP1", bay, BACK_PAD, "#F2C23088")]
+    return [pad("FrontPad", "TP", bay, FRONT_PAD, "#30E070D0"), pad("BackPad", "TP1", bay, BACK_PAD, "#F2C230D0")]
 
 
 def bay_lines(bay):
