@@ -41,12 +41,6 @@ struct LineMeasure {
   float operator()(std::string_view line) const { return atlas->measure(line, size, bold).x; }
 };
 
-float headingOf(const pf::Transform& t) {
-  const Vec3 f = t.forward();
-  if (f.x * f.x + f.z * f.z < 1e-8f) return 0;
-  return std::atan2(f.x, f.z) * pf::math::kRad2Deg;
-}
-
 // The built-in minimap icons, white (tinted by the marker's colour) with a dark rim so they
 // read on any ground; drawn pointing up, the panel's north.
 enum class IconShape { Arrow, Car, Dot };
@@ -311,7 +305,7 @@ void SceneGatherer::addMinimap(const pf::Minimap& map, RenderList& list, int fra
     icon(i.point, i.marker->size, i.rotation, c, iconFor(i.marker->icon), i.onEdge);
   }
   if (const pf::SceneObject* target = map.targetObject()) {
-    const float heading = map.rotateWithTarget ? 0 : headingOf(target->transform());
+    const float heading = map.rotateWithTarget ? 0 : pf::math::heading(target->transform().forward());
     icon(map.worldToPanel(target->transform().position()), 0.09f, heading, {1, 1, 1, 1}, iconFor(map.targetIcon),
          false);
   }

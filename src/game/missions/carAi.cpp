@@ -38,14 +38,6 @@ SHIFT_REGISTER(carAi) {
   r.method<&carAi::okbtn>("okbtn");
 }
 
-namespace {
-// The component of type T on o; a missing one is a missing reference like any other.
-template <typename T>
-T& need(const platform::SceneObject& o) {
-  return platform::Ref<T>(o.getComponent<T>()).get();
-}
-}  // namespace
-
 void carAi::Start() {
   EnemyHealth = kStartHealth;
   health->maxValue = kStartHealth;
@@ -58,7 +50,7 @@ void carAi::Fire() {
   // Rescheduled first: a shot that fails (no audio source, no template) must not end the cycle.
   Invoke(names::Fire, kFireInterval);
   if (Distance < kRange && !IsDead) {
-    need<platform::AudioSource>(object()).PlayOneShot(HitClip);
+    (object()).require<platform::AudioSource>().PlayOneShot(HitClip);
     const platform::Transform& muzzle = torpedoSpawns->transform();
     object().scene().instantiate(torpedoPrefab, muzzle.position(), muzzle.rotation());
   }
@@ -91,7 +83,7 @@ void carAi::ChangeHealth() {
 
 void carAi::die() {
   IsDead = true;
-  need<platform::MeshRenderer>(transform().getChild(kBodyChild).object()).setAllMaterialsColor(platform::Color{0, 0, 0, 1});
+  (transform().getChild(kBodyChild).object()).require<platform::MeshRenderer>().setAllMaterialsColor(platform::Color{0, 0, 0, 1});
   platform::Store& store = platform::Engine::current().store();
   const int count = store.getInt(keys::EnemiesCount) + 1;
   platform::Log::info("Die{}", count);

@@ -24,9 +24,7 @@ void BikeShooting::Update() {
 
 void BikeShooting::Shoot() {
   platform::SceneObject& button = *ShootButton;
-  platform::AudioSource* sound = button.getComponent<platform::AudioSource>();
-  if (!sound) throw platform::MissingReference(button.path() + " has no AudioSource");
-  sound->PlayOneShot(HitClip);
+  button.require<platform::AudioSource>().PlayOneShot(HitClip);
   platform::Scene& scene = object().scene();
   for (int i = 0; i < torpedoSpawns.count(); ++i) {
     const platform::Transform& muzzle = torpedoSpawns.at(i)->transform();

@@ -16,14 +16,6 @@ using platform::Access;
 
 namespace {
 
-// The component of type T on o; a missing one is a missing reference like any other.
-template <typename T>
-T& need(const platform::SceneObject& o, const char* what) {
-  T* c = o.getComponent<T>();
-  if (!c) throw platform::MissingReference(o.path() + " has no " + what);
-  return *c;
-}
-
 constexpr int kBodyChild = 0;
 constexpr platform::Color kBurnt{0, 0, 0, 1};
 
@@ -54,12 +46,12 @@ void CarScript::ChangeHealth() {
   // The killing hit leaves the bar where it was: a destroyed car still shows 1.
   IsDead = true;
   platform::SceneObject& body = transform().getChild(kBodyChild).object();
-  need<platform::MeshRenderer>(body, "MeshRenderer").setAllMaterialsColor(kBurnt);
+  (body).require<platform::MeshRenderer>().setAllMaterialsColor(kBurnt);
   platform::Engine::current().store().setInt(keys::PlayersCarDestroys, 1);
 }
 
-void CarScript::OnRace() { need<platform::AudioSource>(object(), "AudioSource").pitch = kRacePitch; }
+void CarScript::OnRace() { (object()).require<platform::AudioSource>().pitch = kRacePitch; }
 
-void CarScript::OnStop() { need<platform::AudioSource>(object(), "AudioSource").pitch = kIdlePitch; }
+void CarScript::OnStop() { (object()).require<platform::AudioSource>().pitch = kIdlePitch; }
 
 }  // namespace shift::game

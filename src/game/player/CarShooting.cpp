@@ -41,9 +41,7 @@ void CarShooting::Update() {
 
 void CarShooting::Shoot() {
   platform::SceneObject& button = *ShootButton;
-  platform::AudioSource* sound = button.getComponent<platform::AudioSource>();
-  if (!sound) throw platform::MissingReference(button.path() + " has no AudioSource");
-  sound->PlayOneShot(HitClip);
+  button.require<platform::AudioSource>().PlayOneShot(HitClip);
   const int level = LevelSelectionManager::levelnumber;
   if (level == kFirstArmedLevel) {
     fireFrom(object(), torpedoSpawns, torpedoPrefab);

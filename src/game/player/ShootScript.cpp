@@ -61,14 +61,6 @@ constexpr int kCarControlsInFront = 2;
 constexpr int kCarControlsBehind = 0;
 constexpr const char* kFade = "Fade";
 
-// The component of type T on o; a missing one is a missing reference like any other.
-template <typename T>
-T& need(const SceneObject& o, const char* what) {
-  T* c = o.getComponent<T>();
-  if (!c) throw platform::MissingReference(o.path() + " has no " + what);
-  return *c;
-}
-
 SceneObject& child(SceneObject& o, int i) { return o.transform().getChild(i).object(); }
 
 // Moves `to` onto `from`'s position and heading: only the turn about the vertical axis carries
@@ -112,7 +104,7 @@ void ShootScript::TransformerToCar() { request(transformertocar); }
 void ShootScript::CarToTransfromer() { request(CarToTransformer); }
 
 void ShootScript::request(bool& pending) {
-  need<platform::AudioSource>(*FadeImage, "AudioSource").Play();
+  (*FadeImage).require<platform::AudioSource>().Play();
   FadeAnimator->SetBool(kFade, true);
   pending = true;
   Invoke(names::DisbaleTransform, kSwapDelay);
@@ -125,7 +117,7 @@ void ShootScript::DisbaleTransform() {
 }
 
 void ShootScript::toCar() {
-  need<platform::Canvas>(*CarControls, "Canvas").sortingOrder = kCarControlsInFront;
+  (*CarControls).require<platform::Canvas>().sortingOrder = kCarControlsInFront;
   child(*PlayerHUD, kRobotOnlyHudChild).setActive(false);
   Transformer->setActive(false);
   TransformerCamera->setActive(false);
@@ -144,7 +136,7 @@ void ShootScript::toCar() {
     robot.setActive(false);
     car.setActive(true);
   }
-  need<platform::Canvas>(*CharacterControls, "Canvas").setEnabled(false);
+  (*CharacterControls).require<platform::Canvas>().setEnabled(false);
   Joystick->setActive(true);
   child(*CarControls, kCarOnlyControlA).setActive(true);
   child(*CarControls, kCarOnlyControlB).setActive(true);
@@ -163,7 +155,7 @@ void ShootScript::HideSwapNotice() {
 }
 
 void ShootScript::toRobot() {
-  need<platform::Canvas>(*CarControls, "Canvas").sortingOrder = kCarControlsBehind;
+  (*CarControls).require<platform::Canvas>().sortingOrder = kCarControlsBehind;
   child(*PlayerHUD, kRobotOnlyHudChild).setActive(true);
   Car->setActive(false);
   CarCamera->setActive(false);
@@ -183,7 +175,7 @@ void ShootScript::toRobot() {
   Joystick->setActive(false);
   child(*CarControls, kCarOnlyControlA).setActive(false);
   child(*CarControls, kCarOnlyControlB).setActive(false);
-  need<platform::Canvas>(*CharacterControls, "Canvas").setEnabled(true);
+  (*CharacterControls).require<platform::Canvas>().setEnabled(true);
 }
 
 void ShootScript::Shoot() {

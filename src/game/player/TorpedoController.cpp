@@ -14,14 +14,6 @@ using platform::Access;
 
 namespace {
 
-// The component of type T on o; a missing one is a missing reference like any other.
-template <typename T>
-T& need(const platform::SceneObject& o, const char* what) {
-  T* c = o.getComponent<T>();
-  if (!c) throw platform::MissingReference(o.path() + " has no " + what);
-  return *c;
-}
-
 }  // namespace
 
 SHIFT_REGISTER(TorpedoController) {
@@ -48,8 +40,8 @@ void TorpedoController::DoRaycast() {
 
 void TorpedoController::onHit(platform::SceneObject& hitObject, const platform::Vec3& point,
                               const platform::Vec3& normal) {
-  if (hitObject.compareTag(tags::EnemyCars)) need<carAi>(hitObject, "carAi").ChangeHealth();
-  if (hitObject.compareTag(tags::PlayerCar)) need<CarScript>(hitObject, "CarScript").ChangeHealth();
+  if (hitObject.compareTag(tags::EnemyCars)) (hitObject).require<carAi>().ChangeHealth();
+  if (hitObject.compareTag(tags::PlayerCar)) (hitObject).require<CarScript>().ChangeHealth();
   if (IDamageable* target = findDamageable(hitObject.transform().root().object()))
     target->DoDamage(damageValue, point, normal, true);
   platform::Scene& scene = object().scene();

@@ -173,4 +173,9 @@ Quat fromToRotation(const Vec3& from, const Vec3& to) {
   return glm::normalize(glm::rotation(f, t));
 }
 
+float heading(const Vec3& forward) {
+  if (forward.x * forward.x + forward.z * forward.z < 1e-8f) return 0;
+  return std::atan2(forward.x, forward.z) * kRad2Deg;
+}
+
 }  // namespace shift::platform::math

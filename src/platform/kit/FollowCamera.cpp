@@ -23,11 +23,6 @@ SHIFT_REGISTER(FollowCamera) {
 }
 
 namespace {
-float headingOf(const Transform& t) {
-  const Vec3 f = t.forward();
-  if (f.x * f.x + f.z * f.z < 1e-8f) return 0;
-  return std::atan2(f.x, f.z) * math::kRad2Deg;
-}
 Vec3 placeFor(const Vec3& targetPos, float yaw, float y, float distance) {
   const Vec3 back = math::euler(0, yaw, 0) * Vec3(0, 0, -distance);
   return {targetPos.x + back.x, y, targetPos.z + back.z};
@@ -40,14 +35,14 @@ Vec3 FollowCamera::restingPlace() const {
   const SceneObject* t = target.getOrNull();
   if (!t) return transform().position();
   const Vec3 p = t->transform().position();
-  return placeFor(p, headingOf(t->transform()), p.y + height, distance);
+  return placeFor(p, math::heading(t->transform().forward()), p.y + height, distance);
 }
 
 bool FollowCamera::snap() {
   SceneObject* t = target.getOrNull();
   if (!t) return false;
   followed_ = t;
-  yaw_ = headingOf(t->transform());
+  yaw_ = math::heading(t->transform().forward());
   y_ = t->transform().position().y + height;
   LateUpdate();
   return true;
@@ -62,12 +57,12 @@ void FollowCamera::LateUpdate() {
     // over smoothly instead of cutting.
     const Vec3 from = transform().position() - p;
     yaw_ = (from.x * from.x + from.z * from.z > 1e-8f) ? std::atan2(-from.x, -from.z) * math::kRad2Deg
-                                                       : headingOf(t->transform());
+                                                       : math::heading(t->transform().forward());
     y_ = transform().position().y;
     followed_ = t;
   }
   const float dt = Time::deltaTime();
-  yaw_ = math::lerp(yaw_, yaw_ + math::deltaAngle(yaw_, headingOf(t->transform())),
+  yaw_ = math::lerp(yaw_, yaw_ + math::deltaAngle(yaw_, math::heading(t->transform().forward())),
                     math::clamp01(rotationDamping * dt));
   y_ = math::lerp(y_, p.y + height, math::clamp01(heightDamping * dt));
   const Vec3 look = p + Vec3(0, lookHeight, 0);

@@ -19,14 +19,6 @@ SHIFT_REGISTER(Minimap) {
   r.method<&Minimap::refresh>("refresh");
 }
 
-namespace {
-float headingOf(const Transform& t) {
-  const Vec3 f = t.forward();
-  if (f.x * f.x + f.z * f.z < 1e-8f) return 0;
-  return std::atan2(f.x, f.z) * math::kRad2Deg;
-}
-}  // namespace
-
 void Minimap::setTarget(SceneObject* object) {
   target = object;
   refresh();
@@ -36,7 +28,7 @@ void Minimap::refresh() {
   const SceneObject* t = target.getOrNull();
   if (!t) return;
   const Vec3 p = t->transform().position();
-  viewYaw_ = rotateWithTarget ? headingOf(t->transform()) : 0;
+  viewYaw_ = rotateWithTarget ? math::heading(t->transform().forward()) : 0;
   viewPosition_ = p + Vec3(0, height, 0);
   // Pitch 90 noses straight down; the yaw keeps the view's up on the target's heading.
   viewRotation_ = math::euler(90, viewYaw_, 0);
@@ -66,7 +58,7 @@ int Minimap::icons(std::vector<MinimapIcon>& outIcons) const {
       icon.point = {math::clamp01(icon.point.x), math::clamp01(icon.point.y)};
       icon.onEdge = true;
     }
-    icon.rotation = m->rotateWithObject ? headingOf(m->transform()) - viewYaw_ : 0;
+    icon.rotation = m->rotateWithObject ? math::heading(m->transform().forward()) - viewYaw_ : 0;
     outIcons.push_back(icon);
   }
   return static_cast<int>(outIcons.size());

@@ -36,14 +36,6 @@ SHIFT_REGISTER(ThirdPersonCamera) {
   r.method<&ThirdPersonCamera::Zoom>("Zoom");
 }
 
-namespace {
-float headingOf(const Transform& t) {
-  const Vec3 f = t.forward();
-  if (f.x * f.x + f.z * f.z < 1e-8f) return 0;
-  return std::atan2(f.x, f.z) * math::kRad2Deg;
-}
-}  // namespace
-
 void ThirdPersonCamera::Start() {
   if (!playerTargets.empty()) {
     // A damaged store may hold any number; the nearest character in the list is the one meant.
@@ -59,7 +51,7 @@ void ThirdPersonCamera::Start() {
 void ThirdPersonCamera::setTarget(SceneObject* object) {
   target = object;
   initialised_ = object != nullptr;
-  if (object) yaw = headingOf(object->transform());
+  if (object) yaw = math::heading(object->transform().forward());
 }
 
 Vec3 ThirdPersonCamera::pivot() const {
@@ -88,7 +80,7 @@ void ThirdPersonCamera::LateUpdate() {
     Orbit(ix * orbitSensitivity, -iy * orbitSensitivity);
   } else {
     idle_ += dt;
-    if (idle_ >= recenterDelay) yaw = math::moveTowardsAngle(yaw, headingOf(t->transform()), recenterSpeed * dt);
+    if (idle_ >= recenterDelay) yaw = math::moveTowardsAngle(yaw, math::heading(t->transform().forward()), recenterSpeed * dt);
   }
   distance = math::clamp(distance, minDistance, maxDistance);
   pitch = math::clamp(pitch, minPitch, maxPitch);

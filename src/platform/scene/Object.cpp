@@ -142,4 +142,8 @@ int SceneObject::sendMessage(std::string_view method, const Arg& arg) {
   return received;
 }
 
+void SceneObject::throwMissingComponent(const std::string& className) const {
+  throw MissingReference(path() + " has no " + className);
+}
+
 }  // namespace shift::platform

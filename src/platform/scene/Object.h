@@ -172,6 +172,13 @@ class SceneObject : public Tracked {
         if (auto* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;
   }
+  // First component of type T (or derived); throws MissingReference ("<path> has no <Class>") when
+  // there is none, as an unset reference would.
+  template <typename T>
+  T& require() const {
+    if (T* c = getComponent<T>()) return *c;
+    throwMissingComponent(T::staticClass().name());
+  }
   // Every component of type T (or derived).
   template <typename T>
   std::vector<T*> getComponents() const {
@@ -202,6 +209,7 @@ class SceneObject : public Tracked {
   bool isDestroyed() const { return destroyed_; }
 
  private:
+  [[noreturn]] void throwMissingComponent(const std::string& className) const;
   friend class Scene;
   friend class Component;
   Component& attach(std::unique_ptr<Component> c);

@@ -14,6 +14,22 @@ void expectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
   EXPECT_NEAR(a.z, b.z, eps);
 }
 
+TEST(Math, HeadingIsDegreesAboutYFromPlusZTowardPlusX) {
+  const struct {
+    Vec3 forward;
+    float heading;
+  } cases[] = {{{0, 0, 1}, 0}, {{1, 0, 0}, 90}, {{-1, 0, 0}, -90}, {{0, 0, -1}, 180},
+               {{1, 5, 1}, 45}, {{0, 1, 0}, 0}, {{0, -1, 0}, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.heading);
+    EXPECT_NEAR(std::fabs(math::heading(c.forward)), std::fabs(c.heading), 1e-4f);
+    // Straight back is 180 or -180 alike.
+    if (c.heading != 180) {
+      EXPECT_NEAR(math::heading(c.forward), c.heading, 1e-4f);
+    }
+  }
+}
+
 TEST(Math, MoveTowardsNeverOvershoots) {
   struct Case {
     float current, target, maxDelta, expected;

@@ -107,6 +107,18 @@ TEST_F(SceneLifecycle, AnErrorInsideACallIsLoggedOnceAndTheLoopGoesOn) {
   EXPECT_EQ(a.updates, 10);
 }
 
+TEST_F(SceneLifecycle, RequireFindsTheComponentOrThrowsTheMissingReferenceNamingObjectAndClass) {
+  Recorder& a = make("a");
+  EXPECT_EQ(&a.object().require<Recorder>(), &a);
+  SceneObject& bare = scene().createObject("Bare");
+  try {
+    bare.require<Recorder>();
+    ADD_FAILURE() << "no Recorder on Bare";
+  } catch (const MissingReference& e) {
+    EXPECT_STREQ(e.what(), "Bare has no Recorder");
+  }
+}
+
 TEST_F(SceneLifecycle, ListIndexOutsideIsAnErrorNotACrash) {
   Recorder& a = make("a");
   EXPECT_THROW(a.PickItem(3), IndexOutOfRange);
