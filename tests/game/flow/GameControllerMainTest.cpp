@@ -491,18 +491,20 @@ TEST_F(GameControllerMainTest, AnUnavailableVideoShowsNoCard) {
 TEST_F(GameControllerMainTest, ThePauseAndSteeringPanelsStopTimeAndSoundUntilClosed) {
   struct Case {
     const char* what;
-    void (GameControllerMain::*open)();
+    void (*open)(GameControllerMain&);
     void (*close)(GameControllerMain&);
   };
+  const auto pause = [](GameControllerMain& g) { g.onpaused(); };
+  const auto steering = [](GameControllerMain& g) { g.onsettingbtn(); };
   const Case cases[] = {
-      {"pause, Resume", &GameControllerMain::onpaused, [](GameControllerMain& g) { g.Resume(); }},
-      {"steering, a mode chosen", &GameControllerMain::onsettingbtn, [](GameControllerMain& g) { g.controlls(1); }},
-      {"steering, closed", &GameControllerMain::onsettingbtn, [](GameControllerMain& g) { g.CloseSettings(); }},
+      {"pause, Resume", pause, [](GameControllerMain& g) { g.Resume(); }},
+      {"steering, a mode chosen", steering, [](GameControllerMain& g) { g.controlls(1); }},
+      {"steering, closed", steering, [](GameControllerMain& g) { g.CloseSettings(); }},
   };
   frames(1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    (gcm->*c.open)();
+    c.open(*gcm);
     EXPECT_TRUE(gcm->PauseGUI->activeSelf() || gcm->settingpanel->activeSelf());
     EXPECT_EQ(Time::timeScale(), 0.0f);
     EXPECT_TRUE(AudioListener::pause);

@@ -144,22 +144,22 @@ TEST_F(ScoreTest, TheTotalShownAfterAGameIncludesItsPoints) {
 
 TEST_F(ScoreTest, PauseAndTheUpgradesMenuStopTimeAndRelabel) {
   struct Step {
-    void (GameManager::*call)();
+    void (*call)(GameManager&);
     float timeScale;
     const char* label;
     bool menuShown;
   };
   const Step steps[] = {
-      {&GameManager::SwitchGameState, 0, "Resume", false},
-      {&GameManager::SwitchGameState, 1, "Pause", false},
-      {&GameManager::SwitchGameState, 0, "Resume", false},
-      {&GameManager::OpenUpgradesMenu, 0, "Resume", true},
-      {&GameManager::CloseUpgradesMenu, 1, "Resume", false},  // resumed, the label untouched
+      {[](GameManager& g) { g.SwitchGameState(); }, 0, "Resume", false},
+      {[](GameManager& g) { g.SwitchGameState(); }, 1, "Pause", false},
+      {[](GameManager& g) { g.SwitchGameState(); }, 0, "Resume", false},
+      {[](GameManager& g) { g.OpenUpgradesMenu(); }, 0, "Resume", true},
+      {[](GameManager& g) { g.CloseUpgradesMenu(); }, 1, "Resume", false},  // resumed, the label untouched
   };
   int i = 0;
   for (const Step& s : steps) {
     SCOPED_TRACE(i++);
-    (manager->*s.call)();
+    s.call(*manager);
     EXPECT_EQ(Time::timeScale(), s.timeScale);
     EXPECT_EQ(pauseLabel->text, s.label);
     EXPECT_EQ(menu->activeSelf(), s.menuShown);
