@@ -108,6 +108,26 @@ def txt(text, size=22, color="#FFFFFF", align="MiddleCenter"):
                                         "raycastTarget": False}}
 
 
+def mesh(shape, color, scale, offset=(0, 0, 0), shadows=True):
+    """A mesh renderer that writes only the offset and shadow fields that differ from their defaults."""
+    f = {"mesh": shape, "materials": [color], "meshScale": list(scale)}
+    if any(offset):
+        f["meshOffset"] = list(offset)
+    if not shadows:
+        f["castShadows"] = False
+    return {"type": "MeshRenderer", "fields": f}
+
+
+def box_collider(size, center=(0, 0, 0), trigger=False):
+    """A box collider that writes its centre and trigger flag only when they are set."""
+    f = {"size": list(size)}
+    if any(center):
+        f["center"] = list(center)
+    if trigger:
+        f["isTrigger"] = True
+    return {"type": "BoxCollider", "fields": f}
+
+
 def obj(name, comps=None, children=None, key=None, active=True, transform=None, tag=None):
     """A scene object; `key` is a Key from key(), a name others point at, or None for a fresh key."""
     o = {"id": _place(key), "name": name}

@@ -15,28 +15,12 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import dial  # noqa: E402
-from scene_builders import bind, img, key, obj, ref, rt, txt, write  # noqa: E402
+from scene_builders import bind, box_collider, img, key, mesh, obj, ref, rt, txt, write  # noqa: E402
 
 ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..')
 RIDER_LAYER = 10                         # the bike and its rider: the camera looks past them
 SIGHT_MASK = ~(1 << RIDER_LAYER)         # what pulls the camera in: every other layer
 START = (60, 0, -70)                     # the south end of the east straight, facing north
-
-
-def mesh(shape, color, scale, offset=(0, 0, 0), shadows=True):
-    f = {"mesh": shape, "materials": [color], "meshScale": list(scale)}
-    if any(offset):
-        f["meshOffset"] = list(offset)
-    if not shadows:
-        f["castShadows"] = False
-    return {"type": "MeshRenderer", "fields": f}
-
-
-def box_collider(size, center=(0, 0, 0)):
-    f = {"size": list(size)}
-    if any(center):
-        f["center"] = list(center)
-    return {"type": "BoxCollider", "fields": f}
 
 
 def solid(name, pos, size, color, yaw=0, pitch=0):

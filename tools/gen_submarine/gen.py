@@ -14,7 +14,8 @@
 import math, os, random, sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
-from scene_builders import bind, img, key, obj, ref, rt, txt, write  # noqa: E402
+from scene_builders import bind, img, key, mesh, obj, ref, rt, txt, write  # noqa: E402
+from scene_builders import box_collider as box  # noqa: E402
 
 ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..')
 STORE_PAGE = "https://example.org/shift-city/rate"  # the game's page, as the main menu's RateUsURL
@@ -46,24 +47,6 @@ def hold(name, text, press, release, pos, size, color, fsize=22, key=None, **anc
     return obj(name, [rt(pos, size, **anchor), img(color), {"type": "HoldButton", "fields": {
         "onPress": [press], "onRelease": [release]}}], [label("Label", text, (0, 0), size, fsize, bold=True)],
         key=key)
-
-
-def mesh(kind, color, scale, offset=(0, 0, 0), shadows=True):
-    f = {"mesh": kind, "materials": [color], "meshScale": list(scale)}
-    if any(offset):
-        f["meshOffset"] = list(offset)
-    if not shadows:
-        f["castShadows"] = False
-    return {"type": "MeshRenderer", "fields": f}
-
-
-def box(size, center=(0, 0, 0), trigger=False):
-    f = {"size": list(size)}
-    if any(center):
-        f["center"] = list(center)
-    if trigger:
-        f["isTrigger"] = True
-    return {"type": "BoxCollider", "fields": f}
 
 
 def sphere(radius, center=(0, 0, 0), trigger=False):

@@ -12,7 +12,7 @@
 import math, os, sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
-from scene_builders import bind, img, key, obj, ref, rt, txt, write  # noqa: E402
+from scene_builders import bind, box_collider, img, key, mesh, obj, ref, rt, txt, write  # noqa: E402
 
 ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..')
 
@@ -32,24 +32,6 @@ def hold(name, text, target, down, up, pos, size, color, fsize=22, key=None, **a
     return obj(name, [rt(pos, size, **anchor), img(color), {"type": "HoldButton", "fields": {
         "onPress": [bind(target, down)], "onRelease": [bind(target, up)]}}],
         [label("Label", text, (0, 0), size, fsize)], key=key)
-
-
-def mesh(kind, color, scale, offset=(0, 0, 0), shadows=True):
-    f = {"mesh": kind, "materials": [color], "meshScale": list(scale)}
-    if any(offset):
-        f["meshOffset"] = list(offset)
-    if not shadows:
-        f["castShadows"] = False
-    return {"type": "MeshRenderer", "fields": f}
-
-
-def box_collider(size, center=(0, 0, 0), trigger=False):
-    f = {"size": list(size)}
-    if any(center):
-        f["center"] = list(center)
-    if trigger:
-        f["isTrigger"] = True
-    return {"type": "BoxCollider", "fields": f}
 
 
 BL = dict(amin=(0, 0), amax=(0, 0), pivot=(0, 0))
