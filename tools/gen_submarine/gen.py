@@ -232,6 +232,13 @@ def write_menu():
             transform={"rotation": [60, -30, 0]}),
         obj("Floor", [mesh("box", "#B8A878", (200, 1, 200))], transform={"position": [0, -0.5, 0]}),
         submarine_model("Showcase", (6, 5, 0), 35),
+        # The showcase fires a torpedo as the menu opens; it runs into the rock ahead and is gone.
+        obj("Torpedo", [mesh("box", "#D8D0B0", (0.35, 0.35, 1.6)),
+                        {"type": "TorpedoBehaviour", "fields": {"speed": 9, "lifetime": 8}},
+                        {"type": "Animation", "fields": {"clip": "Torpedo.Launch"}}],
+            transform={"position": [9, 4.2, 4], "rotation": [0, 35, 0]}, tag="Torpedo"),
+        obj("TargetRock", [box((6, 6, 4), (0, 3, 0)), mesh("box", "#6E6A62", (6, 6, 4), (0, 3, 0))],
+            transform={"position": [21, 1.5, 22], "rotation": [0, 35, 0]}),
         event_system(),
         obj("Menu", [{"type": "MainMenu", "fields": {"storePageURL": STORE_PAGE}}], key=menu),
         obj("Music", [sound("music", 0.35, True, True)]),
