@@ -675,6 +675,19 @@ void drawParticles(FrameContext& f) {
   blendOver();
 }
 
+// Uploads the overlay vertices gathered so far and binds the overlay shader over them, texture unit
+// 0 active: the minimap backgrounds and the HUD draw through it alike.
+void useOverlayVertices(FrameContext& f) {
+  GpuObjects& d = f.gl;
+  d.overlayBuffer.upload(GL_ARRAY_BUFFER, d.overlayVertices.data(),
+                         static_cast<GLsizeiptr>(d.overlayVertices.size() * sizeof(OverlayVertex)));
+  glUseProgram(d.overlayProgram);
+  glUniform2f(d.overlayScreen, static_cast<float>(f.width), static_cast<float>(f.height));
+  glUniform1i(d.overlayTex, 0);
+  glBindVertexArray(d.overlayVao);
+  glActiveTexture(GL_TEXTURE0);
+}
+
 // One extra view (a minimap panel): its background, then the same meshes and lines again from
 // its orthographic camera, into its own part of the frame.
 void drawExtraView(FrameContext& f, const ExtraView& v) {
@@ -696,13 +709,7 @@ void drawExtraView(FrameContext& f, const ExtraView& v) {
     const OverlayVertex quad[6] = {{vx0, vy0, 0, 0, bg}, {vx1, vy0, 1, 0, bg}, {vx1, vy1, 1, 1, bg},
                                    {vx0, vy0, 0, 0, bg}, {vx1, vy1, 1, 1, bg}, {vx0, vy1, 0, 1, bg}};
     for (const OverlayVertex& q : quad) d.overlayVertices.push_back(q);
-    d.overlayBuffer.upload(GL_ARRAY_BUFFER, d.overlayVertices.data(),
-                           static_cast<GLsizeiptr>(d.overlayVertices.size() * sizeof(OverlayVertex)));
-    glUseProgram(d.overlayProgram);
-    glUniform2f(d.overlayScreen, static_cast<float>(f.width), static_cast<float>(f.height));
-    glUniform1i(d.overlayTex, 0);
-    glBindVertexArray(d.overlayVao);
-    glActiveTexture(GL_TEXTURE0);
+    useOverlayVertices(f);
     glBindTexture(GL_TEXTURE_2D, d.whiteTexture);
     glDrawArrays(GL_TRIANGLES, 0, 6);
     ++f.stats.drawCalls;
@@ -825,13 +832,7 @@ void drawOverlay(FrameContext& f) {
     }
     f.stats.overlayItems = static_cast<int>(list.overlay.size());
     if (!d.overlayVertices.empty()) {
-      d.overlayBuffer.upload(GL_ARRAY_BUFFER, d.overlayVertices.data(),
-                             static_cast<GLsizeiptr>(d.overlayVertices.size() * sizeof(OverlayVertex)));
-      glUseProgram(d.overlayProgram);
-      glUniform2f(d.overlayScreen, static_cast<float>(f.width), static_cast<float>(f.height));
-      glUniform1i(d.overlayTex, 0);
-      glBindVertexArray(d.overlayVao);
-      glActiveTexture(GL_TEXTURE0);
+      useOverlayVertices(f);
       for (const OverlayBatch& b : d.overlayBatches) {
         if (b.scissor) {
           glEnable(GL_SCISSOR_TEST);
