@@ -1,7 +1,9 @@
 #include "game/flow/GameControllerMain.h"
 
 #include "game/flow/LevelSelectionManager.h"
+#include "game/player/BikeTrigger.h"
 #include "game/player/CarPower.h"
+#include "game/player/CarTrigger.h"
 #include "game/state/CalledNames.h"
 #include "game/state/SavedKeys.h"
 #include "game/state/Scenes.h"
@@ -100,6 +102,11 @@ void playResult(platform::AudioSource& music, const std::string& clip) {
 }  // namespace
 
 void GameControllerMain::Start() {
+  // Every level begins on foot, whatever vehicle the last one ended in: left set, the first GET IN
+  // or RIDE of this level would get the player out of a vehicle it is not in. First, so that a
+  // set-up stopped by bad data still leaves them right.
+  CarTrigger::iscardrive = false;
+  BikeTrigger::isbikeride = false;
   const int s = keys::selectedPlayer(store());
   const int n = LevelSelectionManager::levelnumber;
   platform::Log::info("Playerrpref is {}", s);

@@ -14,6 +14,9 @@
 // label in lossReasonTexts; a continue after a loss in a hazard puts the player back on the
 // level's start point, out of the hazard.
 //
+// A level begins on foot: set-up clears the car and motorcycle triggers' "driving" flags, which
+// would otherwise carry the vehicle of the last level (won at the wheel) into this one.
+//
 // Every operation stops at the step that meets a missing reference or an index outside a list
 // (the frame loop logs it); the steps before it stay done.
 #include <string>
@@ -70,7 +73,8 @@ class GameControllerMain : public platform::Behaviour {
 
   static constexpr const char* kDefaultLossReason = "The level is lost";
 
-  // Level set-up: keeps the chosen character, places it, retargets camera and minimap, starts time.
+  // Level set-up: clears the vehicle flags, keeps the chosen character, places it, retargets
+  // camera and minimap, starts time.
   void Start() override;
   // Shows the steering control of the stored "Control" mode and its mark; Esc (see above).
   void Update() override;

@@ -14,7 +14,8 @@
 //
 // The motorcycle's object carries a rigid body, a solid box collider and a trigger volume.
 //
-// Its process-wide state starts at zero when the process starts, and no scene load resets it.
+// Its process-wide flag starts false when the process starts; the gameplay controller's level
+// set-up clears it, since every level begins on foot.
 #include "platform/core/List.h"
 #include "platform/input/KeyCode.h"
 #include "platform/scene/Object.h"
@@ -31,8 +32,8 @@ class BikeTrigger : public platform::Behaviour {
   SHIFT_CLASS(BikeTrigger, platform::Behaviour)
 
  public:
-  // The player is riding the bike. Only the button handler changes it; it decides the
-  // direction of the next press, whatever motorcycle or level that press is in.
+  // The player is riding the bike. The button handler toggles it and a level's
+  // set-up clears it; it decides the direction of the next press, whatever motorcycle that press is in.
   static inline bool isbikeride = false;
 
   platform::List<platform::Ref<platform::SceneObject>> bikeplayer;  // per player number: the riding form

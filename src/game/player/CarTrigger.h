@@ -12,7 +12,8 @@
 // collider with isTrigger set; the first box collider that is not a trigger is the one
 // switched off on leaving).
 //
-// Its process-wide state starts at zero when the process starts, and no scene load resets it.
+// Its process-wide flag starts false when the process starts; the gameplay controller's level
+// set-up clears it, since every level begins on foot.
 #include "platform/core/List.h"
 #include "platform/scene/Object.h"
 
@@ -28,8 +29,8 @@ class CarTrigger : public platform::Behaviour {
   SHIFT_CLASS(CarTrigger, platform::Behaviour)
 
  public:
-  // The player is driving the entered car. Only the button handler changes it; it decides the
-  // direction of the next press, whatever car or level that press is in.
+  // The player is driving the entered car. The button handler toggles it and a level's
+  // set-up clears it; it decides the direction of the next press, whatever car that press is in.
   static inline bool iscardrive = false;
 
   // The level in which the minimap follows `bluecar` instead of this car, and `bluecar` is the

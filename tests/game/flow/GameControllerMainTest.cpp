@@ -8,7 +8,9 @@
 
 #include "game/flow/LevelSelectionManager.h"
 #include "game/flow/timerhandler.h"
+#include "game/player/BikeTrigger.h"
 #include "game/player/CarPower.h"
+#include "game/player/CarTrigger.h"
 #include "game/state/SavedKeys.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
@@ -220,6 +222,38 @@ TEST_F(GameControllerMainTest, ABadStoredValueStopsTheSetUpAtThatStepWithOneLogL
     EXPECT_EQ(Time::timeScale(), 0.5f);
     EXPECT_FALSE(wheel->activeSelf()) << "the controls still follow the mode every frame";
     EXPECT_TRUE(buttons->activeSelf());
+  }
+}
+
+// A level won at the wheel or on the bike leaves its trigger's flag set; the next level's set-up
+// clears it, so that level's first GET IN or RIDE gets the player in, also when the set-up itself
+// stops early on a bad level number.
+TEST_F(GameControllerMainTest, SetUpStartsEveryLevelOnFootWhateverTheLastOneEndedIn) {
+  struct Case {
+    const char* what;
+    bool driving;
+    bool riding;
+    int level;
+  };
+  const Case cases[] = {
+      {"won at the wheel", true, false, 7},
+      {"won on the bike", false, true, 4},
+      {"both left set, then a bad level number", true, true, 11},
+      {"on foot", false, false, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine.scenes().setActiveScene(std::make_unique<Scene>("Gameplay", 5));
+    players.clear();
+    lights.clear();
+    bodies.clear();
+    buildRig();
+    game::CarTrigger::iscardrive = c.driving;
+    game::BikeTrigger::isbikeride = c.riding;
+    game::LevelSelectionManager::levelnumber = c.level;
+    frames(1);
+    EXPECT_FALSE(game::CarTrigger::iscardrive);
+    EXPECT_FALSE(game::BikeTrigger::isbikeride);
   }
 }
 
