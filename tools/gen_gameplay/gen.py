@@ -433,6 +433,7 @@ objects.append(obj("GameController", [{"type": "GameControllerMain", "fields": {
     "levelFailCLip": "lose", "LevelCompleteClip": "win",
     "sirenbtnn": ref(siren), "settingpanel": ref(settings),
     "mmicontar": ref(MINIMAP, "Minimap"), "ads": ref("SirenSound", "AudioSource"),
+    # Only a start: the timer of the level being played points the controller at itself as it starts.
     "tmh": ref(timers[1], "timerhandler"), "watchvideodialog": ref(watch),
     "controllss": [ref(steering_wheel), ref(steering_buttons)],
     "positions": [ref(s) for s in starts],
