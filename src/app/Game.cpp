@@ -11,6 +11,7 @@
 #include "app/GameHost.h"
 #include "app/Presentation.h"
 #include "app/script/ScriptRunner.h"
+#include "demo/DemoClasses.h"
 #include "platform/anim/AnimationLibrary.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/content/ContentSource.h"
@@ -80,6 +81,8 @@ bool scriptTakesScreenshots(const std::string& path) {
 }  // namespace
 
 int runGame(const Options& options) {
+  // The demo scenes open from the command line like any other, so their behaviours come along.
+  demo::registerClasses();
   const std::string storePath = options.dataDir.empty() ? defaultStorePath() : storePathIn(options.dataDir);
   // Held until the process ends: a second copy on the same store would interleave its writes
   // with this one's, so it stops here, before it has written anything.

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "demo/DemoClasses.h"
 #include "platform/core/Log.h"
 #include "support/ProcessState.h"
 
@@ -17,6 +18,8 @@ class FreshProcess : public ::testing::EmptyTestEventListener {
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  // The content tests load the shipped demo scenes.
+  shift::demo::registerClasses();
   const char* show = std::getenv("SHIFT_TEST_LOG");
   shift::platform::Log::setConsole(show && *show == '1');
   ::testing::UnitTest::GetInstance()->listeners().Append(new FreshProcess);

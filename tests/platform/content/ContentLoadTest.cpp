@@ -10,7 +10,7 @@
 
 #include "ContentTestSupport.h"
 #include "platform/content/ContentSource.h"
-#include "platform/content/ExampleBehaviours.h"
+#include "demo/ExampleBehaviours.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
 #include "support/TestEngine.h"
@@ -18,6 +18,7 @@
 namespace shift::testing {
 namespace {
 using namespace shift::platform;
+using namespace shift::demo;
 
 void expectNear(const Vec3& a, const Vec3& b) {
   EXPECT_NEAR(a.x, b.x, 1e-4f);

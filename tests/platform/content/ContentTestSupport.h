@@ -3,7 +3,7 @@
 // content directory the tests write scene, template and build-list files into.
 #include <string>
 
-#include "platform/content/ExampleBehaviours.h"
+#include "demo/ExampleBehaviours.h"
 #include "platform/core/List.h"
 #include "platform/reflect/Binding.h"
 #include "platform/scene/Object.h"
@@ -25,7 +25,7 @@ class ContentProbe : public platform::Behaviour {
   platform::Quat turn{1, 0, 0, 0};
   platform::Color colour;
   platform::Ref<platform::SceneObject> target;
-  platform::Ref<platform::ExampleCounter> counter;
+  platform::Ref<demo::ExampleCounter> counter;
   platform::Ref<platform::Behaviour> anyBehaviour;
   platform::TemplateRef prefab;
   Level level = Level::Easy;

@@ -5,6 +5,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "demo/KitDemoDirector.h"
 #include "platform/content/ContentSource.h"
 #include "platform/kit/BreakableGlass.h"
 #include "platform/kit/FollowCamera.h"
@@ -17,6 +18,7 @@
 namespace shift::testing {
 namespace {
 using namespace shift::platform;
+using demo::KitDemoDirector;
 
 class KitDemo : public EngineTest {
  protected:
@@ -71,6 +73,19 @@ TEST_F(KitDemo, ShowsEveryPieceOfTheKitAtWork) {
   EXPECT_EQ(enemy->state, HumanoidEnemyAI::State::Dead);
   frames(2 * 60);
   EXPECT_EQ(path("Enemies/Enemy").getComponent<HumanoidEnemyAI>(), nullptr);
+}
+
+TEST_F(KitDemo, ReachingTheObjectiveRemovesItsMarkerAndTheMinimapIcon) {
+  ASSERT_TRUE(engine.scenes().loadNow("KitDemo"));
+  frames(1);
+  auto* director = path("Director").getComponent<KitDemoDirector>();
+  ASSERT_NE(director, nullptr);
+  EXPECT_EQ(at("Item[Button](Clone)"), director->markerPosition);
+  director->ReachObjective();
+  frames(1);
+  EXPECT_EQ(scene().find("Item[Button](Clone)"), nullptr);
+  std::vector<MinimapIcon> icons;
+  EXPECT_EQ(path("Minimap").getComponent<Minimap>()->icons(icons), 1);  // the car alone
 }
 
 }  // namespace

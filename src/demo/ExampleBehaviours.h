@@ -8,21 +8,21 @@
 #include "platform/scene/Object.h"
 #include "platform/scene/Template.h"
 
-namespace shift::platform {
+namespace shift::demo {
 
 // Turns its object about `axis` at `speed` degrees per second.
-class ExampleSpinner : public Behaviour {
-  SHIFT_CLASS(ExampleSpinner, Behaviour)
+class ExampleSpinner : public platform::Behaviour {
+  SHIFT_CLASS(ExampleSpinner, platform::Behaviour)
 
  public:
   float speed = 90;
-  Vec3 axis{0, 1, 0};
+  platform::Vec3 axis{0, 1, 0};
   void Update() override;
 };
 
 // Counts what it is told to; `count` is state, readable but not set by scene data.
-class ExampleCounter : public Behaviour {
-  SHIFT_CLASS(ExampleCounter, Behaviour)
+class ExampleCounter : public platform::Behaviour {
+  SHIFT_CLASS(ExampleCounter, platform::Behaviour)
 
  public:
   int step = 1;
@@ -36,21 +36,21 @@ class ExampleCounter : public Behaviour {
 };
 
 // A switch that, when pressed, calls its binding, toggles its light and may spawn a template.
-class ExampleSwitch : public Behaviour {
-  SHIFT_CLASS(ExampleSwitch, Behaviour)
+class ExampleSwitch : public platform::Behaviour {
+  SHIFT_CLASS(ExampleSwitch, platform::Behaviour)
 
  public:
   enum class Mode { Toggle, Hold };
-  Ref<SceneObject> light;
-  Ref<ExampleCounter> counter;
-  MethodBinding onPress;
-  TemplateRef spawn;
+  platform::Ref<platform::SceneObject> light;
+  platform::Ref<ExampleCounter> counter;
+  platform::MethodBinding onPress;
+  platform::TemplateRef spawn;
   Mode mode = Mode::Toggle;
-  Color colour;
-  List<Ref<SceneObject>> extras;
+  platform::Color colour;
+  platform::List<platform::Ref<platform::SceneObject>> extras;
   // Calls onPress (an unset target throws, as every reference does), toggles light when set and
   // copies spawn at this object's position when set.
   void Press();
 };
 
-}  // namespace shift::platform
+}  // namespace shift::demo

@@ -5,19 +5,19 @@
 #include "platform/scene/Object.h"
 #include "platform/scene/Template.h"
 
-namespace shift::platform {
+namespace shift::demo {
 
-class KitDemoDirector : public Behaviour {
-  SHIFT_CLASS(KitDemoDirector, Behaviour)
+class KitDemoDirector : public platform::Behaviour {
+  SHIFT_CLASS(KitDemoDirector, platform::Behaviour)
 
  public:
-  Ref<SceneObject> followTarget;
-  TemplateRef objectiveMarker;
-  Vec3 markerPosition{0};
+  platform::Ref<platform::SceneObject> followTarget;
+  platform::TemplateRef objectiveMarker;
+  platform::Vec3 markerPosition{0};
 
   void Start() override;
   // Removes the current objective's marker, as a mission does on reaching it.
   void ReachObjective();
 };
 
-}  // namespace shift::platform
+}  // namespace shift::demo

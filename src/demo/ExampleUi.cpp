@@ -1,4 +1,4 @@
-#include "platform/content/ExampleUi.h"
+#include "demo/ExampleUi.h"
 
 #include <fmt/format.h>
 
@@ -15,7 +15,9 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
-namespace shift::platform {
+namespace shift::demo {
+
+using namespace shift::platform;
 
 SHIFT_REGISTER(ExampleDashboard) {
   r.field<&ExampleDashboard::counterLabel>("counterLabel");
@@ -200,4 +202,4 @@ SHIFT_REGISTER(ExampleCameraTarget) {}
 
 void ExampleCameraTarget::Start() { FollowCamera::setTarget(&object()); }
 
-}  // namespace shift::platform
+}  // namespace shift::demo

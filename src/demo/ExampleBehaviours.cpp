@@ -1,10 +1,12 @@
-#include "platform/content/ExampleBehaviours.h"
+#include "demo/ExampleBehaviours.h"
 
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Time.h"
 
-namespace shift::platform {
+namespace shift::demo {
+
+using namespace shift::platform;
 
 SHIFT_REGISTER(ExampleSpinner) {
   r.field<&ExampleSpinner::speed>("speed");
@@ -40,4 +42,4 @@ void ExampleSwitch::Press() {
   if (spawn) object().scene().instantiate(spawn, transform().position(), transform().rotation());
 }
 
-}  // namespace shift::platform
+}  // namespace shift::demo

@@ -1,11 +1,13 @@
-#include "platform/kit/KitDemoDirector.h"
+#include "demo/KitDemoDirector.h"
 
 #include "platform/kit/FollowCamera.h"
 #include "platform/kit/MinimapMarker.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/Scene.h"
 
-namespace shift::platform {
+namespace shift::demo {
+
+using namespace shift::platform;
 
 SHIFT_REGISTER(KitDemoDirector) {
   r.field<&KitDemoDirector::followTarget>("followTarget");
@@ -21,4 +23,4 @@ void KitDemoDirector::Start() {
 
 void KitDemoDirector::ReachObjective() { MinimapMarker::destroyNamed(object().scene()); }
 
-}  // namespace shift::platform
+}  // namespace shift::demo
