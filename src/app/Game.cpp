@@ -20,6 +20,7 @@
 #include "platform/services/Advertising.h"
 #include "platform/services/Application.h"
 #include "platform/services/Display.h"
+#include "platform/services/Graphics.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/reflect/ClassInfo.h"
@@ -161,6 +162,19 @@ int runGame(const Options& options) {
     }
     Log::info("No picture can be drawn here; screenshots will fail.");
   }
+  // Graphics: a first windowed start picks the preset for the driver and saves it; headless runs
+  // draw at High without saving, so their pictures are the same on any machine; --quality is this
+  // run's alone.
+  std::optional<Quality> driverPreset;
+  if (show.renderer) {
+    Graphics::setDriver(show.renderer->driverRenderer(), show.renderer->softwareDriver());
+    if (!options.headless)
+      driverPreset = presetForRenderer(show.renderer->driverRenderer(), show.renderer->driverVendor());
+  }
+  Graphics::set(chooseStartGraphics(*store, options.quality, driverPreset));
+  if (show.renderer)
+    Log::info("Graphics: {} quality on {}{}", qualityName(Graphics::quality()), show.renderer->driverRenderer(),
+              show.renderer->softwareDriver() ? " (software)" : "");
   // The game's fullscreen setting reaches the window through the display hook; headless runs
   // have no window to switch, so there the wish is only kept.
   if (show.window && !show.window->offscreen())

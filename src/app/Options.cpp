@@ -46,6 +46,8 @@ int parseOptions(int argc, char** argv, Options& out) {
   std::string size;
   cli.add_option("--size", size, "Window size WIDTHxHEIGHT (default 1280x720)");
   cli.add_flag("--list", out.list, "Print the build list and the registered classes, then exit");
+  std::string quality;
+  CLI::Option* qualityFlag = cli.add_option("--quality", quality, "Graphics preset for this run: low, medium or high (not saved)");
   cli.add_option("--content", out.content, "Content directory (default: the installed content)")
       ->check(CLI::ExistingDirectory);
   cli.footer("Script commands (--script; the README says more):\n" + ScriptRunner::commandHelp());
@@ -85,6 +87,13 @@ int parseOptions(int argc, char** argv, Options& out) {
     }
     out.width = w;
     out.height = h;
+  }
+  if (qualityFlag->count() > 0) {
+    out.quality = platform::parseQuality(quality);
+    if (!out.quality) {
+      std::cerr << name << ": --quality: '" << quality << "' is not one of low, medium, high\n";
+      return 2;
+    }
   }
   if (out.content.empty()) out.content = SHIFT_SOURCE_DIR "/content";
   return -1;

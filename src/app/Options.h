@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/render/GraphicsSettings.h"
+
 namespace shift::app {
 
 struct Options {
@@ -20,6 +22,7 @@ struct Options {
   int width = 1280, height = 720;  // window (or offscreen picture) size
   bool list = false;               // print the build list and the registered classes, then exit
   std::string content;             // the content directory
+  std::optional<platform::Quality> quality;  // graphics preset for this run only (not saved)
 };
 
 // Parses argv into out. Returns -1 to go on, or the exit code (0 after --help, 2 on a usage error,

@@ -11,6 +11,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/Advertising.h"
+#include "platform/services/Graphics.h"
 
 namespace shift::app {
 using namespace shift::platform;
@@ -35,7 +36,10 @@ bool Presentation::open(const Options& options, bool offscreen) {
     Log::info("No window: {}", error);
     return false;
   }
-  renderer = Renderer::create(RendererSettings{}, error);
+  RendererSettings rs;
+  rs.graphics = Graphics::settings();
+  graphicsGeneration_ = Graphics::generation();
+  renderer = Renderer::create(rs, error);
   if (!renderer) {
     Log::info("No renderer: {}", error);
     window.reset();
@@ -121,6 +125,10 @@ void Presentation::draw(Scene& scene) {
     gatherer->setLook(readSceneLook(content->settings(lookSceneName_),
                                     contentDir_ + "/scenes/" + lookSceneName_ + ".json", errors));
     for (const std::string& error : errors) Log::write(error);
+  }
+  if (Graphics::generation() != graphicsGeneration_) {
+    graphicsGeneration_ = Graphics::generation();
+    renderer->setGraphics(Graphics::settings());
   }
   const int w = window->drawableWidth(), h = window->drawableHeight();
   gatherer->gather(scene, list, w, h);

@@ -33,6 +33,8 @@ class FrameClock {
 
 struct Presentation {
   // Opens the window (offscreen when asked) and the renderer; false with a log line on failure.
+  // The renderer starts with the graphics settings in effect (platform Graphics) and takes each
+  // change of them before the next frame it draws.
   bool open(const Options& options, bool offscreen);
   // Reports the window's events to the input and handles quit, resize and F11; false on quit.
   // While a sponsor card is up, clicks and touches go to the card and Escape leaves it: the
@@ -61,6 +63,7 @@ struct Presentation {
   bool cardHasMouse_ = false;   // a mouse press went to the card; its release goes there too
   bool cardHasFinger_ = false;  // likewise a touch
   bool cardHasEscape_ = false;
+  uint32_t graphicsGeneration_ = 0;  // the Graphics change the renderer has taken
 };
 
 }  // namespace shift::app

@@ -42,5 +42,23 @@ TEST(Options, NumbersAtTheEndsOfTheirRangesAreTaken) {
   EXPECT_EQ(run.exitCode, 0) << run.output;
 }
 
+TEST(Options, TheQualityFlagTakesTheThreePresetsAndRefusesAnythingElse) {
+  struct Case {
+    const char* value;
+    int exitCode;
+  } cases[] = {{"low", 0}, {"medium", 0}, {"high", 0}, {"ultra", 2}, {"custom", 2}, {"HIGH", 2}, {"", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    const auto run = shift::testing::runProgram(
+        {SHIFT_EXE, "--headless", "--list", "--content", SHIFT_SOURCE_DIR "/content", "--quality", c.value});
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+    if (c.exitCode == 2) {
+      EXPECT_NE(run.output.find(std::string("--quality: '") + c.value + "' is not one of low, medium, high"),
+                std::string::npos)
+          << run.output;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace shift::app

@@ -237,7 +237,7 @@ struct GpuObjects {
          overlayProgram = 0;
   struct {
     GLint viewProj, lightViewProj, normalOffset, tex, hasTex, shadow, cameraPos, sunDir, sunColor, shadowOn, shadowStrength,
-        shadowTexel, skyAmbient, groundAmbient, pointCount, pointPos, pointColor, fog, fogColor;
+        shadowTexel, shadowSoft, skyAmbient, groundAmbient, pointCount, pointPos, pointColor, fog, fogColor;
   } mesh{};
   GLint shadowLightViewProj = -1;
   struct {
@@ -262,9 +262,21 @@ struct GpuObjects {
   StreamBuffer instanceBuffer, particleBuffer, lineBuffer, overlayBuffer;
 
   GLuint shadowFbo = 0, shadowMap = 0;
-  int samples = 1;
+  int samples = 1, maxSamples = 1;
+  // The 3D scene goes to msFbo (multisampled) or sceneFbo at sceneWidth x sceneHeight; below
+  // 100 % render scale sceneFbo is its own smaller target, stretched into resolveFbo, which holds
+  // the whole frame at full size; at 100 % sceneFbo is resolveFbo.
   GLuint msFbo = 0, msColor = 0, msDepth = 0;
+  GLuint scaledFbo = 0, scaledColor = 0, scaledDepth = 0;
   GLuint resolveFbo = 0, resolveColor = 0, resolveDepth = 0;
+  int sceneWidth = 1, sceneHeight = 1;
+  bool scaled = false;
+  GLuint sceneFbo() const { return scaled ? scaledFbo : resolveFbo; }
+
+  platform::GraphicsSettings graphics;
+  platform::ShadowLook shadowLook;
+  bool software = false;
+  std::string driverRenderer, driverVendor;
 
   // Scratch lists reused every frame.
   std::vector<DrawItem> opaque, transparent, casters;
@@ -378,10 +390,12 @@ struct FrameContext {
   // Sun and its shadow box.
   Vec3 toSun{0, 1, 0};
   bool shadows = false;
+  bool softShadows = false;
   Mat4 lightViewProj{1};
   float shadowTexelWorld = 0;
   Frustum lightFrustum{Mat4(1)};
 
+  float drawDistance = 0;  // metres; 0 draws all the camera sees
   Vec4 fogParams{0};
   Vec3 fogDisplay{0};
   // Where the opaque and the blended instances start in the instance buffer (casters come first).
@@ -407,8 +421,24 @@ void setUpCamera(FrameContext& f) {
   f.camUp = Vec3(f.camWorld[1]);
 
   const Fog& fog = f.list.fog;
-  f.fogParams = Vec4(fog.start, 1.0f / std::max(fog.end - fog.start, 1e-3f), fog.enabled ? 1.0f : 0.0f, 0);
+  float fogStart = fog.start, fogEnd = fog.end;
+  bool fogOn = fog.enabled;
   f.fogDisplay = rgb(fog.color);
+  f.drawDistance = f.gl.graphics.drawDistance > 0 && !cam.orthographic ? static_cast<float>(f.gl.graphics.drawDistance) : 0;
+  if (f.drawDistance > 0 && f.drawDistance < f.farPlane) {
+    // Far objects are culled at the draw distance; fog thick just before it hides the cut, and
+    // where the scene has no fog of its own, the sky's horizon colour stands in for it.
+    if (!fogOn) {
+      f.fogDisplay = f.list.sky.enabled ? rgb(f.list.sky.horizon) : rgb(cam.clear);
+      fogStart = fogEnd = f.drawDistance;
+      fogOn = true;
+    }
+    fogEnd = std::min(fogEnd, f.drawDistance * 0.95f);
+    fogStart = std::min(fogStart, f.drawDistance * 0.55f);
+  } else {
+    f.drawDistance = 0;
+  }
+  f.fogParams = Vec4(fogStart, 1.0f / std::max(fogEnd - fogStart, 1e-3f), fogOn ? 1.0f : 0.0f, 0);
 }
 
 // The sun's shadow box: a sphere around the near part of the view, in light space, snapped to
@@ -418,9 +448,11 @@ void setUpSun(FrameContext& f) {
   const SunLight& sun = f.list.sun;
   f.toSun = -platform::math::normalize(sun.direction);
   if (glm::length(f.toSun) < 0.5f) f.toSun = {0, 1, 0};
-  f.shadows = sun.enabled && sun.shadows && sun.shadowStrength > 0;
+  const platform::ShadowLook& look = f.gl.shadowLook;
+  f.shadows = sun.enabled && sun.shadows && sun.shadowStrength > 0 && look.mapSize > 0;
+  f.softShadows = look.soft;
   if (!f.shadows) return;
-  const float dist = std::min(std::max(sun.shadowDistance, 1.0f), f.farPlane);
+  const float dist = std::min({std::max(sun.shadowDistance, 1.0f), look.maxDistance, f.farPlane});
   const float tanY = std::tan(std::clamp(cam.fovY, 1.0f, 179.0f) * 0.5f * platform::math::kDeg2Rad);
   const float farH = cam.orthographic ? cam.orthoSize : dist * tanY, farW = farH * f.aspect;
   const float mid = dist * 0.5f;
@@ -429,7 +461,7 @@ void setUpSun(FrameContext& f) {
   const Vec3 up = std::abs(f.toSun.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
   const Mat4 lightView = glm::lookAtLH(Vec3(0), -f.toSun, up);
   Vec3 c = Vec3(lightView * Vec4(center, 1));
-  f.shadowTexelWorld = 2 * radius / static_cast<float>(f.gl.settings.shadowMapSize);
+  f.shadowTexelWorld = 2 * radius / static_cast<float>(look.mapSize);
   c.x = std::floor(c.x / f.shadowTexelWorld) * f.shadowTexelWorld;
   c.y = std::floor(c.y / f.shadowTexelWorld) * f.shadowTexelWorld;
   // Casters up to 200 m toward the sun from the box still throw shadows into it.
@@ -456,7 +488,7 @@ void cullMeshes(FrameContext& f) {
     const bool blended = m.color.a < 0.999f;
     if (f.shadows && m.castShadows && !blended && f.lightFrustum.sees(c, r))
       d.casters.push_back({(static_cast<uint64_t>(m.mesh) << 32), i});
-    if (!f.frustum.sees(c, r)) {
+    if (!f.frustum.sees(c, r) || (f.drawDistance > 0 && glm::length(c - cam.position) - r > f.drawDistance)) {
       ++f.stats.meshesCulled;
       continue;
     }
@@ -497,7 +529,7 @@ void drawShadowMap(FrameContext& f) {
   glDisable(GL_SCISSOR_TEST);
   if (!f.shadows) return;
   glBindFramebuffer(GL_FRAMEBUFFER, d.shadowFbo);
-  glViewport(0, 0, d.settings.shadowMapSize, d.settings.shadowMapSize);
+  glViewport(0, 0, d.shadowLook.mapSize, d.shadowLook.mapSize);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_LESS);
@@ -510,12 +542,12 @@ void drawShadowMap(FrameContext& f) {
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-// Binds and clears the (multisampled) frame target.
+// Binds and clears the 3D scene's (multisampled, maybe scaled-down) target.
 void beginFrameTarget(FrameContext& f) {
   GpuObjects& d = f.gl;
   const Color& clear = f.list.camera.clear;
-  glBindFramebuffer(GL_FRAMEBUFFER, d.samples > 1 ? d.msFbo : d.resolveFbo);
-  glViewport(0, 0, f.width, f.height);
+  glBindFramebuffer(GL_FRAMEBUFFER, d.samples > 1 ? d.msFbo : d.sceneFbo());
+  glViewport(0, 0, d.sceneWidth, d.sceneHeight);
   glClearColor(clear.r, clear.g, clear.b, 1);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -572,8 +604,9 @@ void drawOpaqueMeshes(FrameContext& f) {
   glUniform3fv(d.mesh.sunColor, 1, glm::value_ptr(sunColor));
   glUniform1f(d.mesh.shadowOn, f.shadows ? 1.0f : 0.0f);
   glUniform1f(d.mesh.shadowStrength, std::clamp(sun.shadowStrength, 0.0f, 1.0f));
-  const float texel = 1.0f / static_cast<float>(d.settings.shadowMapSize);
+  const float texel = 1.0f / static_cast<float>(std::max(1, d.shadowLook.mapSize));
   glUniform2f(d.mesh.shadowTexel, texel, texel);
+  glUniform1f(d.mesh.shadowSoft, f.softShadows ? 1.0f : 0.0f);
   const Vec3 skyAmbient = toLinear(list.sky.ambient), groundAmbient = toLinear(list.sky.groundAmbient);
   glUniform3fv(d.mesh.skyAmbient, 1, glm::value_ptr(skyAmbient));
   glUniform3fv(d.mesh.groundAmbient, 1, glm::value_ptr(groundAmbient));
@@ -591,7 +624,7 @@ void drawOpaqueMeshes(FrameContext& f) {
     glUniform3fv(d.mesh.pointColor, points, glm::value_ptr(pointColor[0]));
   }
   glUniform4fv(d.mesh.fog, 1, glm::value_ptr(f.fogParams));
-  const Vec3 fogLinear = toLinear(list.fog.color);
+  const Vec3 fogLinear = f.fogDisplay * f.fogDisplay;
   glUniform3fv(d.mesh.fogColor, 1, glm::value_ptr(fogLinear));
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, d.shadowMap);
@@ -800,6 +833,25 @@ void drawExtraView(FrameContext& f, const ExtraView& v) {
   ++f.stats.views;
 }
 
+// Below 100 % render scale, stretches the finished 3D scene over the whole frame (resolving
+// its samples first: a multisampled target cannot be scaled in one copy), so what follows
+// (minimap views, HUD and text) is drawn at the frame's own size and stays sharp.
+void finishSceneTarget(FrameContext& f) {
+  GpuObjects& d = f.gl;
+  if (!d.scaled) return;
+  if (d.samples > 1) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, d.msFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d.scaledFbo);
+    glBlitFramebuffer(0, 0, d.sceneWidth, d.sceneHeight, 0, 0, d.sceneWidth, d.sceneHeight, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, d.scaledFbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d.resolveFbo);
+  glBlitFramebuffer(0, 0, d.sceneWidth, d.sceneHeight, 0, 0, f.width, f.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, d.resolveFbo);
+  glViewport(0, 0, f.width, f.height);
+}
+
 void drawExtraViews(FrameContext& f) {
   for (const ExtraView& v : f.list.views) drawExtraView(f, v);
 }
@@ -852,10 +904,11 @@ void drawOverlay(FrameContext& f) {
   glDepthMask(GL_TRUE);
 }
 
-// Resolves the multisampled target, then copies the frame to the window.
+// Resolves the multisampled target (when the scene was not stretched already), then copies the
+// frame to the window.
 void presentFrame(FrameContext& f) {
   GpuObjects& d = f.gl;
-  if (d.samples > 1) {
+  if (d.samples > 1 && !d.scaled) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, d.msFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d.resolveFbo);
     glBlitFramebuffer(0, 0, f.width, f.height, 0, 0, f.width, f.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -897,7 +950,7 @@ std::unique_ptr<Renderer> Renderer::create(const RendererSettings& settings, std
   GLuint p = d.meshProgram;
   d.mesh = {u(p, "uViewProj"), u(p, "uLightViewProj"), u(p, "uNormalOffset"), u(p, "uTex"), u(p, "uHasTex"), u(p, "uShadow"),
             u(p, "uCameraPos"), u(p, "uSunDir"), u(p, "uSunColor"), u(p, "uShadowOn"), u(p, "uShadowStrength"),
-            u(p, "uShadowTexel"), u(p, "uSkyAmbient"), u(p, "uGroundAmbient"), u(p, "uPointCount"),
+            u(p, "uShadowTexel"), u(p, "uShadowSoft"), u(p, "uSkyAmbient"), u(p, "uGroundAmbient"), u(p, "uPointCount"),
             u(p, "uPointPos"), u(p, "uPointColor"), u(p, "uFog"), u(p, "uFogColor")};
   d.shadowLightViewProj = u(d.shadowProgram, "uLightViewProj");
   p = d.skyProgram;
@@ -958,11 +1011,10 @@ std::unique_ptr<Renderer> Renderer::create(const RendererSettings& settings, std
   glBufferData(GL_ARRAY_BUFFER, 4096, nullptr, GL_STREAM_DRAW);
   d.instanceBuffer.capacity = 4096;
 
-  // Shadow map.
-  const int sm = std::max(256, settings.shadowMapSize);
+  // Shadow map: its storage comes with the graphics settings below.
   glGenTextures(1, &d.shadowMap);
   glBindTexture(GL_TEXTURE_2D, d.shadowMap);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, sm, sm, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 256, 256, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
@@ -981,20 +1033,16 @@ std::unique_ptr<Renderer> Renderer::create(const RendererSettings& settings, std
     return nullptr;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  d.settings.shadowMapSize = sm;
 
   GLint maxSamples = 1;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-  int samples = settings.samples;
-  if (samples <= 0) {
-    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    const std::string renderer = name ? name : "";
-    const bool software = renderer.find("llvmpipe") != std::string::npos ||
-                          renderer.find("softpipe") != std::string::npos ||
-                          renderer.find("swrast") != std::string::npos;
-    samples = software ? 1 : 4;
-  }
-  d.samples = std::clamp(samples, 1, std::max(1, static_cast<int>(maxSamples)));
+  d.maxSamples = std::max(1, static_cast<int>(maxSamples));
+  const auto* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const auto* vendorName = reinterpret_cast<const char*>(glGetString(GL_VENDOR));
+  d.driverRenderer = rendererName ? rendererName : "";
+  d.driverVendor = vendorName ? vendorName : "";
+  d.software = platform::isSoftwareRenderer(d.driverRenderer, d.driverVendor);
+  r->applyGraphics(settings.graphics, true);
   r->resizeTarget(1280, 720);
   if (glGetError() != GL_NO_ERROR) Log::info("The renderer met a GL error while starting; drawing goes on.");
   return r;
@@ -1008,33 +1056,72 @@ Renderer::~Renderer() {
     glDeleteBuffers(1, &m.ibo);
   }
   if (!d.textures.empty()) glDeleteTextures(static_cast<GLsizei>(d.textures.size()), d.textures.data());
-  const GLuint textures[] = {d.whiteTexture, d.fontTexture, d.shadowMap, d.resolveColor};
-  glDeleteTextures(4, textures);
+  const GLuint textures[] = {d.whiteTexture, d.fontTexture, d.shadowMap, d.resolveColor, d.scaledColor};
+  glDeleteTextures(5, textures);
   const GLuint buffers[] = {d.instanceBuffer.id, d.particleBuffer.id, d.lineBuffer.id, d.overlayBuffer.id,
                             d.particleQuad};
   glDeleteBuffers(5, buffers);
   const GLuint vaos[] = {d.emptyVao, d.particleVao, d.lineVao, d.overlayVao};
   glDeleteVertexArrays(4, vaos);
-  const GLuint fbos[] = {d.shadowFbo, d.msFbo, d.resolveFbo};
-  glDeleteFramebuffers(3, fbos);
-  const GLuint rbs[] = {d.msColor, d.msDepth, d.resolveDepth};
-  glDeleteRenderbuffers(3, rbs);
+  const GLuint fbos[] = {d.shadowFbo, d.msFbo, d.resolveFbo, d.scaledFbo};
+  glDeleteFramebuffers(4, fbos);
+  const GLuint rbs[] = {d.msColor, d.msDepth, d.resolveDepth, d.scaledDepth};
+  glDeleteRenderbuffers(4, rbs);
   for (GLuint prog : {d.meshProgram, d.shadowProgram, d.skyProgram, d.particleProgram, d.lineProgram,
                       d.overlayProgram})
     glDeleteProgram(prog);
 }
+
+void Renderer::setGraphics(const platform::GraphicsSettings& graphics) { applyGraphics(graphics, false); }
+
+void Renderer::applyGraphics(const platform::GraphicsSettings& graphics, bool first) {
+  Impl& d = *impl_;
+  const platform::ShadowLook look = platform::shadowLook(graphics.shadows);
+  if (first || look.mapSize != d.shadowLook.mapSize) {
+    // Off keeps a small map so the sampler always has storage behind it.
+    const int size = std::max(256, look.mapSize);
+    glBindTexture(GL_TEXTURE_2D, d.shadowMap);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+  }
+  d.shadowLook = look;
+  int samples = d.settings.samples;
+  if (samples <= 0) samples = graphics.antiAliasing && !d.software ? 4 : 1;
+  samples = std::clamp(samples, 1, d.maxSamples);
+  const bool retarget = first || samples != d.samples || graphics.renderScale != d.graphics.renderScale;
+  d.samples = samples;
+  d.graphics = graphics;
+  if (retarget && !first && width_ > 0) {
+    // The next frame makes its targets again at the new sampling and scale.
+    const int w = width_, h = height_;
+    width_ = height_ = 0;
+    resizeTarget(w, h);
+  }
+}
+
+const platform::GraphicsSettings& Renderer::graphics() const { return impl_->graphics; }
+const std::string& Renderer::driverRenderer() const { return impl_->driverRenderer; }
+const std::string& Renderer::driverVendor() const { return impl_->driverVendor; }
+bool Renderer::softwareDriver() const { return impl_->software; }
+int Renderer::sceneWidth() const { return impl_->sceneWidth; }
+int Renderer::sceneHeight() const { return impl_->sceneHeight; }
 
 void Renderer::resizeTarget(int width, int height) {
   Impl& d = *impl_;
   if (width == width_ && height == height_) return;
   width_ = width;
   height_ = height;
-  const GLuint fbos[] = {d.msFbo, d.resolveFbo};
-  glDeleteFramebuffers(2, fbos);
-  const GLuint rbs[] = {d.msColor, d.msDepth, d.resolveDepth};
-  glDeleteRenderbuffers(3, rbs);
-  glDeleteTextures(1, &d.resolveColor);
-  d.msFbo = d.msColor = d.msDepth = d.resolveDepth = 0;
+  const GLuint fbos[] = {d.msFbo, d.resolveFbo, d.scaledFbo};
+  glDeleteFramebuffers(3, fbos);
+  const GLuint rbs[] = {d.msColor, d.msDepth, d.resolveDepth, d.scaledDepth};
+  glDeleteRenderbuffers(4, rbs);
+  const GLuint textures[] = {d.resolveColor, d.scaledColor};
+  glDeleteTextures(2, textures);
+  d.msFbo = d.msColor = d.msDepth = d.resolveDepth = d.scaledFbo = d.scaledColor = d.scaledDepth = 0;
+  const int scale = std::clamp(d.graphics.renderScale, 10, 100);
+  d.sceneWidth = std::max(1, (width * scale + 50) / 100);
+  d.sceneHeight = std::max(1, (height * scale + 50) / 100);
+  d.scaled = d.sceneWidth != width || d.sceneHeight != height;
+  if (!d.scaled) d.sceneWidth = width, d.sceneHeight = height;
 
   glGenTextures(1, &d.resolveColor);
   glBindTexture(GL_TEXTURE_2D, d.resolveColor);
@@ -1044,25 +1131,46 @@ void Renderer::resizeTarget(int width, int height) {
   glGenFramebuffers(1, &d.resolveFbo);
   glBindFramebuffer(GL_FRAMEBUFFER, d.resolveFbo);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, d.resolveColor, 0);
-  if (d.samples <= 1) {
+  // The full-size frame needs depth of its own when anything 3D is drawn straight into it: the
+  // scene at 100 % without samples, or the minimap views over a stretched scene.
+  if (d.samples <= 1 || d.scaled) {
     glGenRenderbuffers(1, &d.resolveDepth);
     glBindRenderbuffer(GL_RENDERBUFFER, d.resolveDepth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, d.resolveDepth);
-  } else {
+  }
+  bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (d.scaled) {
+    glGenTextures(1, &d.scaledColor);
+    glBindTexture(GL_TEXTURE_2D, d.scaledColor);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, d.sceneWidth, d.sceneHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glGenFramebuffers(1, &d.scaledFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, d.scaledFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, d.scaledColor, 0);
+    if (d.samples <= 1) {
+      glGenRenderbuffers(1, &d.scaledDepth);
+      glBindRenderbuffer(GL_RENDERBUFFER, d.scaledDepth);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, d.sceneWidth, d.sceneHeight);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, d.scaledDepth);
+    }
+    complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  }
+  if (d.samples > 1) {
     glGenFramebuffers(1, &d.msFbo);
     glBindFramebuffer(GL_FRAMEBUFFER, d.msFbo);
     glGenRenderbuffers(1, &d.msColor);
     glBindRenderbuffer(GL_RENDERBUFFER, d.msColor);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, d.samples, GL_RGBA8, width, height);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, d.samples, GL_RGBA8, d.sceneWidth, d.sceneHeight);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, d.msColor);
     glGenRenderbuffers(1, &d.msDepth);
     glBindRenderbuffer(GL_RENDERBUFFER, d.msDepth);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, d.samples, GL_DEPTH24_STENCIL8, width, height);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, d.samples, GL_DEPTH24_STENCIL8, d.sceneWidth, d.sceneHeight);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, d.msDepth);
+    complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   }
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-    Log::info("The {}x{} frame target is incomplete; the picture may be missing.", width, height);
+  if (!complete) Log::info("The {}x{} frame target is incomplete; the picture may be missing.", width, height);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   drawn_ = false;
 }
@@ -1164,6 +1272,7 @@ void Renderer::render(const RenderList& list, int width, int height) {
   drawBlendedMeshes(f);
   drawLines(f);
   drawParticles(f);
+  finishSceneTarget(f);
   drawExtraViews(f);
   drawOverlay(f);
   presentFrame(f);

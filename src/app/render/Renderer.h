@@ -4,7 +4,10 @@
 // drawing of repeated meshes with frustum culling, particles as billboards, line ribbons,
 // extra orthographic views into parts of the frame (minimap panels), then the 2D overlay
 // (quads, sprites, text) on top. Draws into its own multisampled target, resolves it and
-// copies it to the window, so the last frame can be saved as a PNG.
+// copies it to the window, so the last frame can be saved as a PNG. The graphics settings
+// choose the shadow map, the draw distance (with fog closing in before it), multisampling and
+// the render scale: the 3D scene drawn into a smaller target and stretched over the frame,
+// the minimap views and the overlay drawn over it at the frame's full size.
 // GPU buffers and CPU scratch lists are kept and reused: a steady frame allocates nothing.
 // Needs the GL context of the window current on the calling thread.
 #include <memory>
@@ -14,13 +17,15 @@
 #include "app/render/FontAtlas.h"
 #include "app/render/MeshData.h"
 #include "app/render/RenderList.h"
+#include "platform/render/GraphicsSettings.h"
 
 namespace shift::app {
 
 struct RendererSettings {
-  int shadowMapSize = 2048;
-  // Multisampling of the frame, clamped to what the driver offers; 1 for none; 0 picks 4 on a GPU and
-  // none on a software rasteriser, where 4 samples double the frame time.
+  platform::GraphicsSettings graphics;  // the first frame's; setGraphics changes them
+  // Multisampling of the frame, clamped to what the driver offers; 1 for none; 0 follows the graphics
+  // settings' anti-aliasing: 4 on a GPU and none on a software rasteriser, where 4 samples double the
+  // frame time.
   int samples = 0;
   std::string fontDir = "/usr/share/fonts/truetype/dejavu";
 };
@@ -58,6 +63,18 @@ class Renderer {
   // Loads a PNG, JPEG or other stb_image file as a texture; 0 and a log line naming the file on failure.
   TextureId loadTexture(const std::string& path);
 
+  // Puts new graphics settings in effect from the next frame (the shadow map and the frame
+  // targets are made again only when their size or sampling changes).
+  void setGraphics(const platform::GraphicsSettings& graphics);
+  const platform::GraphicsSettings& graphics() const;
+  // GL_RENDERER and GL_VENDOR of the context, and whether they name a software rasteriser.
+  const std::string& driverRenderer() const;
+  const std::string& driverVendor() const;
+  bool softwareDriver() const;
+  // Size in pixels of the 3D scene's target for the last frame (the frame's size at 100 %).
+  int sceneWidth() const;
+  int sceneHeight() const;
+
   // Draws the list into a width x height frame (pixels; sizes below 1 become 1) and copies it to the
   // current window's framebuffer. Overlay coordinates are pixels of this frame, origin top left.
   void render(const RenderList& list, int width, int height);
@@ -76,6 +93,7 @@ class Renderer {
   struct Impl;
   Renderer();
   void resizeTarget(int width, int height);
+  void applyGraphics(const platform::GraphicsSettings& graphics, bool first);
 
   std::unique_ptr<Impl> impl_;
   FontAtlas fonts_;

@@ -55,6 +55,7 @@ uniform vec3 uSunColor;
 uniform float uShadowOn;
 uniform float uShadowStrength;
 uniform vec2 uShadowTexel;
+uniform float uShadowSoft;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 uniform int uPointCount;
@@ -73,13 +74,19 @@ float shine(float x) {
 float sunVisibility() {
   vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  float s = 0.0;
-  // Four bilinear comparison taps half a texel apart: a 3 x 3 texel tent for four lookups.
-  s += texture(uShadow, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, p.z));
-  s += texture(uShadow, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, p.z));
-  s += texture(uShadow, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, p.z));
-  s += texture(uShadow, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, p.z));
-  s *= 0.25;
+  float s;
+  // Hard shadows: one bilinear comparison tap, a quarter of the lookups.
+  if (uShadowSoft < 0.5) {
+    s = texture(uShadow, p);
+  } else {
+    s = 0.0;
+    // Four bilinear comparison taps half a texel apart: a 3 x 3 texel tent for four lookups.
+    s += texture(uShadow, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, p.z));
+    s += texture(uShadow, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, p.z));
+    s += texture(uShadow, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, p.z));
+    s += texture(uShadow, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, p.z));
+    s *= 0.25;
+  }
   // Fade out toward the border of the map so the shadowed area has no hard edge.
   vec2 e = abs(p.xy - 0.5) * 2.0;
   return mix(s, 1.0, smoothstep(0.8, 1.0, max(e.x, e.y)));

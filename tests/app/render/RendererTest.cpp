@@ -155,6 +155,97 @@ TEST_F(RendererOffscreen, CullsWhatIsBehindTheCamera) {
   EXPECT_EQ(renderer_->stats().meshesDrawn, static_cast<int>(list.meshes.size()));
 }
 
+TEST_F(RendererOffscreen, GraphicsSettingsChooseShadowsDistanceAndTheSceneTargetsSize) {
+  using platform::GraphicsSettings;
+  using platform::Quality;
+  using platform::ShadowQuality;
+  RenderList list;
+  testing::fillTestScene(list, meshes_);
+  // A tower 400 m down the view: inside the camera's reach, past every draw distance but full.
+  MeshInstance& far = list.meshes.emplace_back();
+  far.mesh = meshes_.box;
+  const Vec3 ahead = platform::math::normalize(Vec3(list.camera.rotation * Vec3(0, 0, 1)));
+  far.model = glm::scale(glm::translate(Mat4(1), list.camera.position + ahead * 400.0f), Vec3(6, 40, 6));
+  renderer_->render(list, 1280, 720);
+  const int drawnAtHigh = renderer_->stats().meshesDrawn;
+  const int castersAtHigh = renderer_->stats().shadowCasters;
+  EXPECT_EQ(renderer_->sceneWidth(), 1280);
+  struct Case {
+    const char* name;
+    ShadowQuality shadows;
+    int drawDistance, renderScale;
+    bool shadowCasters, farDrawn;
+    int sceneWidth, sceneHeight;
+  } cases[] = {
+      {"high", ShadowQuality::High, 0, 100, true, true, 1280, 720},
+      {"shadows off", ShadowQuality::Off, 0, 100, false, true, 1280, 720},
+      {"low shadows, 150 m", ShadowQuality::Low, 150, 100, true, false, 1280, 720},
+      {"half scale", ShadowQuality::High, 0, 50, true, true, 640, 360},
+      {"two thirds", ShadowQuality::Low, 300, 67, true, false, 858, 482},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GraphicsSettings g;
+    g.shadows = c.shadows;
+    g.drawDistance = c.drawDistance;
+    g.renderScale = c.renderScale;
+    renderer_->setGraphics(g);
+    renderer_->render(list, 1280, 720);
+    EXPECT_EQ(renderer_->sceneWidth(), c.sceneWidth);
+    EXPECT_EQ(renderer_->sceneHeight(), c.sceneHeight);
+    EXPECT_EQ(renderer_->stats().shadowCasters > 0, c.shadowCasters);
+    if (c.shadowCasters) {
+      EXPECT_LE(renderer_->stats().shadowCasters, castersAtHigh);
+    }
+    EXPECT_EQ(renderer_->stats().meshesDrawn, c.farDrawn ? drawnAtHigh : drawnAtHigh - 1);
+  }
+}
+
+TEST_F(RendererOffscreen, TheHudStaysSharpWhenTheSceneIsDrawnSmaller) {
+  platform::GraphicsSettings g;
+  g.renderScale = 50;
+  renderer_->setGraphics(g);
+  RenderList list;
+  testing::fillTestScene(list, meshes_);
+  list.overlay.clear();
+  // One-pixel white lines on a black band: stretched from half size they would blur into grey.
+  list.addQuad({100, 100, 200, 20}, {0, 0, 0, 1});
+  for (int x = 101; x < 300; x += 2) list.addQuad({static_cast<float>(x), 100, 1, 20}, {1, 1, 1, 1});
+  renderer_->render(list, 1280, 720);
+  const std::string path = (std::filesystem::temp_directory_path() / "shift-render-scaled.png").string();
+  ASSERT_TRUE(renderer_->screenshot(path));
+  const Picture pic = readPng(path);
+  std::filesystem::remove(path);
+  ASSERT_EQ(pic.width, 1280);
+  ASSERT_EQ(pic.height, 720);
+  for (int x = 100; x < 300; ++x) {
+    SCOPED_TRACE(x);
+    EXPECT_EQ(pic.at(x, 110)[0], x % 2 == 1 ? 255 : 0);
+  }
+  // The 3D scene still fills the frame: sky at the top, far right too.
+  const uint8_t* sky = pic.at(1270, 5);
+  EXPECT_GT(sky[2], sky[0]);
+  EXPECT_GT(renderer_->stats().meshesDrawn, 20);
+}
+
+TEST_F(RendererOffscreen, EveryPresetDrawsSteadyFramesWithoutAllocating) {
+  for (platform::Quality q : {platform::Quality::Low, platform::Quality::Medium, platform::Quality::High}) {
+    SCOPED_TRACE(std::string(platform::qualityName(q)));
+    renderer_->setGraphics(platform::GraphicsSettings::preset(q));
+    RenderList list;
+    for (int i = 0; i < 3; ++i) {
+      testing::fillTestScene(list, meshes_, static_cast<float>(i));
+      renderer_->render(list, 1280, 720);
+    }
+    shift::testing::AllocationCounter counter;
+    for (int i = 3; i < 8; ++i) {
+      testing::fillTestScene(list, meshes_, static_cast<float>(i));
+      renderer_->render(list, 1280, 720);
+    }
+    EXPECT_EQ(counter.count(), 0u);
+  }
+}
+
 TEST_F(RendererOffscreen, RefusesBrokenMeshesAndMissingImages) {
   MeshData empty;
   EXPECT_EQ(renderer_->uploadMesh(empty, "empty"), 0u);
