@@ -9,14 +9,24 @@
 // saved setting to the window; later ones (and every frame) take the window's state, so F11
 // and the toggle always agree and the setting saved is the one in effect (a window that
 // refuses to switch leaves the toggle and the store as they were).
+//
+// The graphics page shows the quality preset and the four choices behind it (shadows, draw
+// distance, render scale, anti-aliasing), each stepped by arrow buttons. A step puts the
+// settings in effect at once (platform Graphics, which the renderer follows) and saves them
+// under the "opt." graphics keys; a choice that no longer matches a preset shows CUSTOM. The
+// page shows what is in effect, which is a --quality run's preset rather than the saved one.
 #include <string_view>
 
+#include <cstdint>
+
 #include "platform/core/List.h"
+#include "platform/render/GraphicsSettings.h"
 #include "platform/scene/Object.h"
 
 namespace shift::platform {
 class AudioSource;
 class Slider;
+class Text;
 class Toggle;
 }  // namespace shift::platform
 
@@ -41,6 +51,21 @@ class OptionsPanel : public platform::Behaviour {
   int effectsVolume = kFullVolume;  // percent, as stored
   bool fullscreen = false;
 
+  platform::Ref<platform::SceneObject> graphicsPage;  // shown by OpenGraphics, hidden by CloseGraphics
+  platform::Ref<platform::Text> qualityText;          // "LOW", "MEDIUM", "HIGH" or "CUSTOM"
+  platform::Ref<platform::Text> shadowsText;          // "OFF", "LOW", "HIGH"
+  platform::Ref<platform::Text> drawDistanceText;     // "150 m"... or "FULL"
+  platform::Ref<platform::Text> renderScaleText;      // "67 %"...
+  platform::Ref<platform::Text> antiAliasingText;     // "ON" / "OFF"
+  platform::Ref<platform::Text> graphicsNote;         // the driver, and what anti-aliasing does on it
+  // What is in effect, as saved: quality 0 low .. 3 custom; shadows 0 off .. 2 high; metres (0
+  // full); percent.
+  int quality = 2;
+  int shadows = 2;
+  int drawDistance = 0;
+  int renderScale = 100;
+  bool antiAliasing = true;
+
   // Reads the three settings and puts them on the controls (without notifying) and the sources.
   void Start() override;
   // Follows a fullscreen switch made elsewhere (F11): toggle and store take the window's state.
@@ -58,10 +83,24 @@ class OptionsPanel : public platform::Behaviour {
   void MusicChanged();
   void EffectsChanged();
   void FullscreenChanged();
+  // Shows / hides the graphics page.
+  void OpenGraphics();
+  void CloseGraphics();
+  // Steps the preset (low, medium, high, round again; from custom, +1 goes to low and -1 to
+  // high) by direction's sign and puts its choices in effect.
+  void StepQuality(int direction);
+  // Step one choice through its values, round again at either end.
+  void StepShadows(int direction);
+  void StepDrawDistance(int direction);
+  void StepRenderScale(int direction);
+  void StepAntiAliasing(int direction);
 
  private:
   void apply();
   void showFullscreen(bool on);
+  void setGraphics(const platform::GraphicsSettings& settings);
+  void showGraphics();
+  uint32_t graphicsShown_ = 0;
 };
 
 }  // namespace shift::game

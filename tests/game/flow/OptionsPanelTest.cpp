@@ -6,9 +6,11 @@
 #include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/Display.h"
+#include "platform/services/Graphics.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 #include "support/TestEngine.h"
 
 namespace shift::testing {
@@ -16,7 +18,8 @@ namespace {
 using namespace shift::platform;
 using game::OptionsPanel;
 
-// The options panel with its two sliders, its toggle, one music source and one effect source.
+// The options panel with its two sliders, its toggle, one music source and one effect source, and
+// the graphics page with its five value labels and its note.
 class OptionsPanelTest : public EngineTest {
  protected:
   OptionsPanelTest() {
@@ -31,6 +34,21 @@ class OptionsPanelTest : public EngineTest {
     effectSource = &scene().createObject("Click").addComponent<AudioSource>();
     options->music.push_back(musicSource);
     options->effects.push_back(effectSource);
+    SceneObject& page = scene().createObject("Graphics");
+    page.setActive(false);
+    options->graphicsPage = &page;
+    auto text = [&](const char* name) { return &scene().createObject(name).addComponent<Text>(); };
+    options->qualityText = text("Quality");
+    options->shadowsText = text("Shadows");
+    options->drawDistanceText = text("DrawDistance");
+    options->renderScaleText = text("RenderScale");
+    options->antiAliasingText = text("AntiAliasing");
+    options->graphicsNote = text("Note");
+  }
+  // The five labels, in the page's order.
+  std::string shown() const {
+    return options->qualityText->text + " | " + options->shadowsText->text + " | " + options->drawDistanceText->text +
+           " | " + options->renderScaleText->text + " | " + options->antiAliasingText->text;
   }
   Store& store() { return engine.store(); }
 
@@ -209,6 +227,72 @@ TEST_F(OptionsPanelTest, WithoutAWindowTheToggleKeepsTheWishAndSaysSoOnce) {
   EXPECT_TRUE(options->fullscreenToggle->isOn);
   EXPECT_TRUE(Display::fullscreen());
   EXPECT_EQ(store().getInt(OptionsPanel::kFullscreenKey), 1);
+}
+
+TEST_F(OptionsPanelTest, TheGraphicsPageShowsWhatIsInEffectAndSavesNothingByLooking) {
+  Graphics::set(GraphicsSettings::preset(Quality::Medium));
+  frames(1);
+  EXPECT_EQ(shown(), "MEDIUM | LOW | 300 m | 85 % | ON");
+  EXPECT_EQ(options->quality, 1);
+  EXPECT_FALSE(store().hasKey(kQualityKey));
+  // A change made elsewhere (the app at start, a --quality run) reaches the labels next frame.
+  Graphics::set(GraphicsSettings::preset(Quality::High));
+  frames(1);
+  EXPECT_EQ(shown(), "HIGH | HIGH | FULL | 100 % | ON");
+  options->OpenGraphics();
+  EXPECT_TRUE(options->graphicsPage->activeSelf());
+  options->CloseGraphics();
+  EXPECT_FALSE(options->graphicsPage->activeSelf());
+}
+
+TEST_F(OptionsPanelTest, EachStepPutsTheSettingsInEffectAndSavesThem) {
+  frames(1);
+  using Step = void (OptionsPanel::*)(int);
+  struct Case {
+    const char* name;
+    Step step;
+    int direction;
+    const char* shown;
+    int savedQuality;
+  } cases[] = {
+      {"preset down", &OptionsPanel::StepQuality, -1, "MEDIUM | LOW | 300 m | 85 % | ON", 1},
+      {"preset down again", &OptionsPanel::StepQuality, -1, "LOW | LOW | 150 m | 67 % | OFF", 0},
+      {"preset round to high", &OptionsPanel::StepQuality, -1, "HIGH | HIGH | FULL | 100 % | ON", 2},
+      {"preset round to low", &OptionsPanel::StepQuality, 1, "LOW | LOW | 150 m | 67 % | OFF", 0},
+      {"shadows off", &OptionsPanel::StepShadows, -1, "CUSTOM | OFF | 150 m | 67 % | OFF", 3},
+      {"shadows back", &OptionsPanel::StepShadows, 1, "LOW | LOW | 150 m | 67 % | OFF", 0},
+      {"distance on", &OptionsPanel::StepDrawDistance, 1, "CUSTOM | LOW | 300 m | 67 % | OFF", 3},
+      {"distance round", &OptionsPanel::StepDrawDistance, -1, "LOW | LOW | 150 m | 67 % | OFF", 0},
+      {"distance round below", &OptionsPanel::StepDrawDistance, -1, "CUSTOM | LOW | FULL | 67 % | OFF", 3},
+      {"scale down", &OptionsPanel::StepRenderScale, -1, "CUSTOM | LOW | FULL | 50 % | OFF", 3},
+      {"scale round", &OptionsPanel::StepRenderScale, -1, "CUSTOM | LOW | FULL | 100 % | OFF", 3},
+      {"aa", &OptionsPanel::StepAntiAliasing, 1, "CUSTOM | LOW | FULL | 100 % | ON", 3},
+      {"custom up goes to low", &OptionsPanel::StepQuality, 1, "LOW | LOW | 150 m | 67 % | OFF", 0},
+      {"a zero step changes nothing", &OptionsPanel::StepShadows, 0, "LOW | LOW | 150 m | 67 % | OFF", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    (options->*c.step)(c.direction);
+    EXPECT_EQ(shown(), c.shown);
+    EXPECT_EQ(store().getInt(kQualityKey, -1), c.savedQuality);
+    // What is saved is what is in effect, and reads back the same.
+    EXPECT_EQ(loadGraphicsSettings(store(), GraphicsSettings{}), Graphics::settings());
+  }
+  // From custom, the previous preset is high.
+  options->StepShadows(-1);
+  options->StepQuality(-1);
+  EXPECT_EQ(Graphics::quality(), Quality::High);
+}
+
+TEST_F(OptionsPanelTest, TheNoteNamesASoftwareDriverAndWhatAntiAliasingDoesThere) {
+  Graphics::setDriver("llvmpipe (LLVM 15.0.6, 256 bits)", true);
+  frames(1);
+  EXPECT_NE(options->graphicsNote->text.find("Drawn in software by llvmpipe (LLVM 15.0.6, 256 bits): anti-aliasing stays off"),
+            std::string::npos);
+  Graphics::setDriver("Radeon RX 6600", false);
+  options->StepQuality(1);
+  EXPECT_NE(options->graphicsNote->text.find("Drawn by Radeon RX 6600."), std::string::npos);
+  EXPECT_NE(options->graphicsNote->text.find("the HUD stays sharp"), std::string::npos);
 }
 
 }  // namespace
