@@ -27,6 +27,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/setup/FrameOrder.h"
+#include "platform/input/Actions.h"
 #include "platform/store/DataFolderLock.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/store/StorePath.h"
@@ -139,6 +140,7 @@ int runGame(const Options& options) {
   if (auto policy = parseAdPolicy(options.ads)) AdvertisingService::instance().setPolicy(*policy);
   std::unique_ptr<Store> store = SqliteStore::open(storePath);
   engine.setStore(store.get());
+  Actions::load(*store);  // the player's key and pad bindings, before any scene reads them
   content.attach(engine.scenes());
 
   std::string first = startScene(options, content);

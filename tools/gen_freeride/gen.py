@@ -44,12 +44,12 @@ def label(name, text, pos, size, fsize=20, color="#FFFFFF", align="MiddleCenter"
     return obj(name, [rt(pos, size), txt(text, fsize, color, align)])
 
 
-def key_button(name, text, key_name, pos, size, color, anchors, fsize=22, hint=None):
-    """An on-screen button that holds `key_name` while pressed, as the keyboard does."""
+def key_button(name, text, action, pos, size, color, anchors, fsize=22, hint=None):
+    """An on-screen button that holds the action `action` while pressed, as its keys do."""
     kids = [label("Label", text, (0, 8 if hint else 0), size, fsize)]
     if hint:
         kids.append(label("Key", hint, (0, -size[1] / 2 + 16), (size[0], 24), 14, "#C8D4E8"))
-    return obj(name, [rt(pos, size, **anchors), img(color), {"type": "InputButton", "fields": {"keyName": key_name}}],
+    return obj(name, [rt(pos, size, **anchors), img(color), {"type": "InputButton", "fields": {"actionName": action}}],
                kids)
 
 
@@ -196,13 +196,13 @@ objects.append(ragdoll)
 # On-screen controls: they hold the riding keys, so touch, keyboard and gamepad ride alike. The
 # top row sits below the advertising banner the main menu leaves up.
 objects.append(obj("Controls", [rt(), {"type": "Canvas", "fields": {"sortingOrder": 1}}], [
-    key_button("Left", "LEFT", "left", (24, 24), (120, 120), "#26324AD0", BL, 22, "A"),
-    key_button("Right", "RIGHT", "right", (156, 24), (120, 120), "#26324AD0", BL, 22, "D"),
-    key_button("Gas", "GAS", "up", (-280, 24), (110, 150), "#2FA35AD8", BR, 22, "W"),
-    key_button("Brake", "BRAKE", "down", (-400, 24), (110, 110), "#B03A30D8", BR, 20, "S"),
-    key_button("Handbrake", "HAND", "space", (-400, 146), (110, 64), "#5A6680D8", BR, 18, "SPACE"),
-    key_button("Camera", "CAMERA", "c", (-16, -66), (140, 64), "#26324AD8", TR, 20, "C"),
-    key_button("Restart", "RESTART", "r", (-168, -66), (140, 64), "#26324AD8", TR, 20, "R"),
+    key_button("Left", "LEFT", "bike-lean-left", (24, 24), (120, 120), "#26324AD0", BL, 22, "A"),
+    key_button("Right", "RIGHT", "bike-lean-right", (156, 24), (120, 120), "#26324AD0", BL, 22, "D"),
+    key_button("Gas", "GAS", "bike-ride", (-280, 24), (110, 150), "#2FA35AD8", BR, 22, "W"),
+    key_button("Brake", "BRAKE", "bike-back", (-400, 24), (110, 110), "#B03A30D8", BR, 20, "S"),
+    key_button("Handbrake", "HAND", "bike-handbrake", (-400, 146), (110, 64), "#5A6680D8", BR, 18, "SPACE"),
+    key_button("Camera", "CAMERA", "camera", (-16, -66), (140, 64), "#26324AD8", TR, 20, "C"),
+    key_button("Restart", "RESTART", "restart", (-168, -66), (140, 64), "#26324AD8", TR, 20, "R"),
     obj("Menu", [rt((-320, -66), (120, 64), **TR), img("#D8A030"),
                  {"type": "LoadExamples"},
                  {"type": "Button", "fields": {"onClick": [bind("Menu", "LoadExample", "MainMenu")]}}],

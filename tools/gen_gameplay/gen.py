@@ -265,10 +265,10 @@ player_hud = obj("PlayerHUD", [rt(), {"type": "Canvas", "fields": {"sortingOrder
 objects.append(player_hud)
 
 
-def input_button(name, text, pos, size, color, key_name="", button_name=""):
+def input_button(name, text, pos, size, color, action="", button_name=""):
     f = {}
-    if key_name:
-        f["keyName"] = key_name
+    if action:
+        f["actionName"] = action
     if button_name:
         f["buttonName"] = button_name
     return obj(name, [rt(pos, size, **BRA), img(color), {"type": "InputButton", "fields": f}],
@@ -312,7 +312,7 @@ joystick = obj("Joystick", [rt((20, 20), (250, 250), (0, 0), (0, 0), (0, 0)),
                                                           "raycastTarget": False}}], key=knob)])
 character_controls = obj("CharacterControls", [rt((0, 0), (0, 0), **FULL),
                                                 {"type": "Canvas", "fields": {"sortingOrder": 1}}], [
-    input_button("Punch", "PUNCH", (-28, 28), (150, 150), "#C0392BD8", key_name="h"),
+    input_button("Punch", "PUNCH", (-28, 28), (150, 150), "#C0392BD8", action="punch"),
     input_button("Jump", "JUMP", (-196, 28), (120, 120), "#2F6FDBD8", button_name="Jump"),
     joystick,
 ])

@@ -7,6 +7,8 @@
 #include "game/state/CalledNames.h"
 #include "game/state/SavedKeys.h"
 #include "game/state/Scenes.h"
+#include "game/state/GameActions.h"
+#include "platform/input/Actions.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/input/Input.h"
@@ -123,7 +125,7 @@ void GameControllerMain::Start() {
 }
 
 void GameControllerMain::Update() {
-  if (platform::Input::getKeyDown(platform::KeyCode::Escape)) escape();
+  if (platform::Actions::down(actions::Pause)) escape();
   const int c = store().getInt(keys::Control);
   if (c < 0 || c > 2) return;  // an unknown mode leaves both controls as they are
   for (int i = 0; i < controlMarks.count(); ++i) controlMarks.at(i)->setActive(i == c);

@@ -37,7 +37,7 @@ void LevelSelectionManager::Start() {
 }
 
 void LevelSelectionManager::Update() {
-  if (platform::Input::getKeyDown(platform::KeyCode::Escape)) Back();  // the back key
+  if (platform::Input::getButtonDown("Cancel")) Back();  // the back key
   platform::Log::info("lock is{}", keys::locks(platform::Engine::current().store()));
 }
 

@@ -46,7 +46,7 @@ void MainMenuManager::Start() {
 
 void MainMenuManager::Update() {
   // Esc is the back key: it closes the panel on top; on the bare menu it asks whether to quit.
-  if (!platform::Input::getKeyDown(platform::KeyCode::Escape)) return;
+  if (!platform::Input::getButtonDown("Cancel")) return;
   if (HowToGUI->activeSelf())
     HowToBack();
   else if (exitdialog->activeSelf())

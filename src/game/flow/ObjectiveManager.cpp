@@ -27,7 +27,7 @@ void ObjectiveManager::Start() {
 }
 
 void ObjectiveManager::Update() {
-  if (platform::Input::getKeyDown(platform::KeyCode::Escape)) Backbtn();  // the back key
+  if (platform::Input::getButtonDown("Cancel")) Backbtn();  // the back key
 }
 
 void ObjectiveManager::okbutton() {

@@ -87,7 +87,7 @@ void PlayerSelectionTranformation::Start() {
 
 void PlayerSelectionTranformation::Update() {
   // Esc is the back key: it closes an open dialog first, else goes back to the main menu.
-  if (platform::Input::getKeyDown(platform::KeyCode::Escape)) {
+  if (platform::Input::getButtonDown("Cancel")) {
     if (PurchaseGUI->activeSelf() || InsufficientCashGUI->activeSelf())
       No();
     else

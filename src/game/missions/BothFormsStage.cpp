@@ -59,7 +59,7 @@ void BothFormsStage::Update() {
   for (const platform::Ref<platform::SceneObject>& o : carOnly)
     if (platform::SceneObject* shown = o.getOrNull(); shown && shown->activeSelf() != driving) shown->setActive(driving);
   aimCars();
-  if (driving && (platform::Input::getKeyDown(kFireKey) || platform::Input::getButtonDown("Fire1"))) onFire.invoke();
+  if (driving && platform::Input::getButtonDown("Fire1")) onFire.invoke();
   if (wrecked) {
     // Marked first: a binding that fails must not call the loss again every frame.
     lost = true;

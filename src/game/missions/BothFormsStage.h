@@ -44,8 +44,7 @@ class BothFormsStage : public platform::Behaviour {
   platform::MethodBinding onFire;                                 // called by the fire keys while driving
   platform::Ref<platform::Text> status;                           // the counts, optional
   std::string statusFormat = "ROBOTS DOWN {}/{}     CARS WRECKED {}/{}";
-  // The fire key; Left Ctrl and the gamepad fire through the "Fire1" button.
-  static constexpr platform::KeyCode kFireKey = platform::KeyCode::F;
+  // The fire keys are the "fire" action (F, Left Ctrl, the west button), read as the "Fire1" button.
 
   int robotsDown = 0;  // read-only
   int carsDown = 0;    // read-only

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/state/GameActions.h"
+#include "platform/input/Actions.h"
 #include "platform/core/Math.h"
 #include "platform/input/Input.h"
 #include "platform/physics/MotorcycleController.h"
@@ -16,9 +18,7 @@
 namespace shift::game {
 
 using platform::Access;
-using platform::GamepadButton;
 using platform::Input;
-using platform::KeyCode;
 using platform::Vec3;
 
 namespace {
@@ -33,13 +33,6 @@ T& need(const platform::SceneObject& o, const char* what) {
   return *c;
 }
 
-// True in the frame the key went down or the gamepad button went from up to held.
-bool pressed(KeyCode key, GamepadButton button, bool& wasHeld) {
-  bool held = Input::gamepadButton(button);
-  bool edge = held && !wasHeld;
-  wasHeld = held;
-  return Input::getKeyDown(key) || edge;
-}
 
 }  // namespace
 
@@ -63,7 +56,7 @@ void MotorCamera::Update() {
   const auto& bike = need<platform::MotorcycleController>(*target, "MotorcycleController");
   need<platform::Camera>(object(), "Camera").fieldOfView = fieldOfViewAt(bike.speedKmh());
 
-  if (pressed(KeyCode::C, GamepadButton::North, padCamera_)) {
+  if (platform::Actions::down(actions::Camera)) {
     ++Switch;
     if (Switch > cameraSwitchView.count()) Switch = 0;
   }
@@ -110,7 +103,7 @@ void MotorCamera::OnGUI() {
   Gui::label(Rect(10, 150, 200, 50), "R key to Rest Scene");
   Gui::label(Rect(10, 180, 200, 50), "Holding shift at low speed could lift the wheels off the ground ");
 
-  if (pressed(KeyCode::R, GamepadButton::Back, padRestart_)) {
+  if (platform::Actions::down(actions::Restart)) {
     platform::SceneManager& scenes = platform::Engine::current().scenes();
     const platform::Scene& now = scenes.activeScene();
     // A scene opened by name outside the build list reloads by its name.

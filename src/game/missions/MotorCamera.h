@@ -44,8 +44,6 @@ class MotorCamera : public platform::Behaviour {
 
  private:
   void chase(const platform::MotorcycleController& bike, float dt);
-  bool padCamera_ = false;   // the gamepad buttons as held last time, for their press edge
-  bool padRestart_ = false;
 };
 
 }  // namespace shift::game

@@ -1,5 +1,7 @@
 #include "game/missions/MyMotorAnimation.h"
 
+#include "game/state/GameActions.h"
+#include "platform/input/Actions.h"
 #include "platform/input/Input.h"
 #include "platform/physics/MotorcycleController.h"
 #include "platform/reflect/Reflect.h"
@@ -8,9 +10,6 @@ namespace shift::game {
 
 using platform::Input;
 
-namespace {
-constexpr float kTriggerHeld = 0.5f;  // a trigger pulled further than this counts as the key
-}  // namespace
 
 SHIFT_REGISTER(MyMotorAnimation) {
   RiderAnimation::registerShared(r);
@@ -31,8 +30,7 @@ const std::string* MyMotorAnimation::chooseClip(float s, int gear, bool grounded
     if (h < 0) return &animations.left;
     return &animations.ride;
   }
-  const bool reverseHeld = Input::getKey(platform::KeyCode::DownArrow) ||
-                           Input::gamepadAxis(platform::GamepadAxis::LeftTrigger) > kTriggerHeld;
+  const bool reverseHeld = platform::Actions::held(actions::Reverse);
   if (s > 0 && reverseHeld) return &animations.back;
   return nullptr;
 }

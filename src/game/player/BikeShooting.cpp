@@ -17,7 +17,7 @@ SHIFT_REGISTER(BikeShooting) {
 }
 
 void BikeShooting::Update() {
-  if (!platform::Input::getKeyDown(kFireKey) && !platform::Input::getButtonDown("Fire1")) return;
+  if (!platform::Input::getButtonDown("Fire1")) return;
   if (!platform::shownOnScreen(*ShootButton)) return;
   Shoot();
 }

@@ -26,8 +26,7 @@ class BikeShooting : public platform::Behaviour {
   platform::TemplateRef torpedoPrefab;                                 // the projectile
   std::string HitClip;                                                 // the shot sound (clip name)
 
-  // The fire key; Left Ctrl and the gamepad fire through the "Fire1" button.
-  static constexpr platform::KeyCode kFireKey = platform::KeyCode::F;
+  // The fire keys are the "fire" action (F, Left Ctrl, the west button), read as the "Fire1" button.
 
   // The fire keys: one shot per key press while ShootButton is shown on screen.
   void Update() override;

@@ -4,6 +4,8 @@
 #include "game/player/VehicleEntry.h"
 #include "game/state/SavedKeys.h"
 #include "game/state/Tags.h"
+#include "game/state/GameActions.h"
+#include "platform/input/Actions.h"
 #include "platform/input/Input.h"
 #include "platform/kit/Minimap.h"
 #include "platform/kit/MinimapMarker.h"
@@ -40,10 +42,7 @@ void BikeTrigger::Start() {
 }
 
 void BikeTrigger::Update() {
-  const bool pad = platform::Input::gamepadButton(platform::GamepadButton::LeftShoulder);
-  const bool pressed = platform::Input::getKeyDown(kRideKey) || (pad && !padHeld_);
-  padHeld_ = pad;
-  if (!pressed) return;
+  if (!platform::Actions::down(actions::GetOnOff)) return;
   // Either button calls the same handler, whichever way isbikeride points (it outlives a level).
   if (platform::shownOnScreen(*bikebutton) || platform::shownOnScreen(*bikecanvas)) onBikeridebuttonclick();
 }

@@ -48,7 +48,6 @@ class BikeTrigger : public platform::Behaviour {
   platform::List<platform::Ref<platform::SceneObject>> levelss;     // per level number - 1: the mission root
   platform::Ref<platform::MinimapMarker> mmicon;                    // this motorcycle's minimap marker
 
-  static constexpr platform::KeyCode kRideKey = platform::KeyCode::E;  // gets on and off
 
   // Holds the motorcycle in place and hides the button.
   void Start() override;
@@ -65,7 +64,6 @@ class BikeTrigger : public platform::Behaviour {
  private:
   void getOn();
   void getOff();
-  bool padHeld_ = false;  // the gamepad button as held last frame, for its press edge
 };
 
 }  // namespace shift::game

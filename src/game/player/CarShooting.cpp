@@ -33,7 +33,7 @@ SHIFT_REGISTER(CarShooting) {
 
 void CarShooting::Update() {
   // F, Left Ctrl and the gamepad's west button ("Fire1") all press the fire button.
-  if (!platform::Input::getKeyDown(kFireKey) && !platform::Input::getButtonDown("Fire1")) return;
+  if (!platform::Input::getButtonDown("Fire1")) return;
   // A hidden button cannot be pressed, so its key does nothing either.
   if (!platform::shownOnScreen(*ShootButton)) return;
   Shoot();

@@ -33,8 +33,7 @@ class CarShooting : public platform::Behaviour {
 
   static constexpr int kFirstArmedLevel = 2;
   static constexpr int kSecondArmedLevel = 6;
-  // The fire key; Left Ctrl and the gamepad fire through the "Fire1" button.
-  static constexpr platform::KeyCode kFireKey = platform::KeyCode::F;
+  // The fire keys are the "fire" action (F, Left Ctrl, the west button), read as the "Fire1" button.
 
   // The fire keys: one shot per key press while ShootButton is active in the hierarchy.
   void Update() override;

@@ -4,34 +4,22 @@
 
 #include "game/player/BikeController.h"
 #include "game/player/carcontrller.h"
-#include "platform/input/Input.h"
+#include "game/state/GameActions.h"
+#include "platform/input/Actions.h"
 
 namespace shift::game {
 
-using platform::GamepadAxis;
-using platform::GamepadButton;
-using platform::Input;
-using platform::KeyCode;
-
-namespace {
-// A trigger counts as a pedal held past half way, so resting a finger on it does nothing.
-constexpr float kTriggerPressed = 0.5f;
-
-bool key(KeyCode a, KeyCode b) { return Input::getKey(a) || Input::getKey(b); }
-}  // namespace
+using platform::Actions;
 
 DrivingKeys::Held DrivingKeys::read() {
   Held h;
-  float steer = 0;
-  if (key(KeyCode::RightArrow, KeyCode::D) || Input::gamepadButton(GamepadButton::DPadRight)) steer += 1;
-  if (key(KeyCode::LeftArrow, KeyCode::A) || Input::gamepadButton(GamepadButton::DPadLeft)) steer -= 1;
-  if (steer == 0) steer = Input::gamepadAxis(GamepadAxis::LeftX);
-  h.steer = std::clamp(steer, -1.0f, 1.0f);
-  h.race = key(KeyCode::UpArrow, KeyCode::W) || Input::gamepadAxis(GamepadAxis::RightTrigger) > kTriggerPressed;
-  h.reverse = key(KeyCode::DownArrow, KeyCode::S) || Input::gamepadAxis(GamepadAxis::LeftTrigger) > kTriggerPressed;
-  h.brake = Input::getKey(KeyCode::Space) || Input::gamepadButton(GamepadButton::East);
-  h.gear = Input::getKey(KeyCode::G) || Input::gamepadButton(GamepadButton::North);
-  h.transform = Input::getKey(KeyCode::T) || Input::gamepadButton(GamepadButton::RightShoulder);
+  // A d-pad or a key steers fully; a stick by how far it is pushed.
+  h.steer = std::clamp(Actions::value(actions::SteerRight) - Actions::value(actions::SteerLeft), -1.0f, 1.0f);
+  h.race = Actions::held(actions::Race);
+  h.reverse = Actions::held(actions::Reverse);
+  h.brake = Actions::held(actions::Brake);
+  h.gear = Actions::held(actions::Gear);
+  h.transform = Actions::held(actions::Transform);
   return h;
 }
 

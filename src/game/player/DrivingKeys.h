@@ -1,7 +1,8 @@
 #pragma once
 // DrivingKeys: the keyboard and the gamepad as a second pair of hands on the on-screen driving
 // controls. They press the same handlers as the touch controls, so every vehicle reads one set
-// of statics whatever the player holds. This is the one place the keys are chosen:
+// of statics whatever the player holds. The keys are the actions of game/state/GameActions (the
+// player may rebind them); their defaults:
 //
 //   steer          Left/Right arrows, A/D, gamepad left stick x, d-pad left/right
 //                  car: while held it is the wheel's value (steerval) and the steer buttons'

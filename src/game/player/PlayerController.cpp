@@ -8,6 +8,8 @@
 #include "game/state/CalledNames.h"
 #include "game/state/SavedKeys.h"
 #include "game/state/Tags.h"
+#include "game/state/GameActions.h"
+#include "platform/input/Actions.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/List.h"
@@ -75,7 +77,7 @@ void PlayerController::Update() {
     Invoke(names::StopJump, kWindow);
   }
 
-  if (platform::Input::getKeyDown(platform::KeyCode::H)) {
+  if (platform::Actions::down(actions::Punch)) {
     store().setInt(keys::PlayerHit, 1);
     Punchtype = platform::Random::range(0, kPunchTypes);
     myAnimator->SetBool(punchParameter(Punchtype), true);

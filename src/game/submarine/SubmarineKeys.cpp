@@ -1,24 +1,17 @@
 #include "game/submarine/SubmarineKeys.h"
 
 #include "game/submarine/LeakController.h"
-#include "platform/input/Input.h"
+#include "game/state/GameActions.h"
+#include "platform/input/Actions.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Selectable.h"
 
 namespace shift::game {
 
-using platform::GamepadAxis;
-using platform::GamepadButton;
-using platform::Input;
-using platform::KeyCode;
+using platform::Actions;
 
 namespace {
-// A stick counts as pushed past half way, so resting a thumb on it does nothing.
-constexpr float kStickPushed = 0.5f;
-
-bool key(KeyCode a, KeyCode b = KeyCode::None) { return Input::getKey(a) || (b != KeyCode::None && Input::getKey(b)); }
-bool pad(GamepadButton b) { return Input::gamepadButton(b); }
 
 // A click on an edge, only on a control a player could press now.
 void clickOn(bool pressedNow, platform::Button* b) {
@@ -43,14 +36,10 @@ SHIFT_REGISTER(SubmarineKeys) {
 }
 
 void SubmarineKeys::Update() {
-  const float sx = Input::gamepadAxis(GamepadAxis::LeftX), sy = Input::gamepadAxis(GamepadAxis::LeftY);
+  // A stick counts as held past half way (the action table's rule), so a resting thumb does nothing.
   const bool now[kHeldCount] = {
-      key(KeyCode::W, KeyCode::UpArrow) || sy > kStickPushed || pad(GamepadButton::DPadUp),
-      key(KeyCode::S, KeyCode::DownArrow) || sy < -kStickPushed || pad(GamepadButton::DPadDown),
-      key(KeyCode::A, KeyCode::LeftArrow) || sx < -kStickPushed || pad(GamepadButton::DPadLeft),
-      key(KeyCode::D, KeyCode::RightArrow) || sx > kStickPushed || pad(GamepadButton::DPadRight),
-      key(KeyCode::Space, KeyCode::LeftControl) || pad(GamepadButton::South) || pad(GamepadButton::West),
-      key(KeyCode::R) || pad(GamepadButton::East),
+      Actions::held(actions::SubClimb),    Actions::held(actions::SubDive), Actions::held(actions::SubTurnLeft),
+      Actions::held(actions::SubTurnRight), Actions::held(actions::SubFire), Actions::held(actions::SubRepair),
   };
   platform::HoldButton* holds[kRepair] = {climb.getOrNull(), dive.getOrNull(), turnLeft.getOrNull(),
                                           turnRight.getOrNull(), fire.getOrNull()};
@@ -71,22 +60,18 @@ void SubmarineKeys::Update() {
   for (int i = 0; i < kHeldCount; ++i) held_[i] = now[i];
 
   struct Click {
-    KeyCode key, otherKey;
-    GamepadButton button;
+    std::string_view action;
     platform::Button* control;
   };
   const Click clicks[kClickCount] = {
-      {KeyCode::Tab, KeyCode::None, GamepadButton::North, switchWeapon.getOrNull()},
-      {KeyCode::Alpha1, KeyCode::None, GamepadButton::LeftShoulder, multipleTorpedos.getOrNull()},
-      {KeyCode::Alpha2, KeyCode::None, GamepadButton::RightShoulder, guidedTorpedos.getOrNull()},
-      {KeyCode::Alpha3, KeyCode::None, GamepadButton::RightStick, armour.getOrNull()},
-      {KeyCode::Z, KeyCode::None, GamepadButton::LeftStick, precision.getOrNull()},
-      {KeyCode::P, KeyCode::Escape, GamepadButton::Start, pause.getOrNull()},
-      {KeyCode::U, KeyCode::None, GamepadButton::Back, upgrades.getOrNull()},
+      {actions::SubWeapon, switchWeapon.getOrNull()},   {actions::SubMultiple, multipleTorpedos.getOrNull()},
+      {actions::SubGuided, guidedTorpedos.getOrNull()}, {actions::SubArmour, armour.getOrNull()},
+      {actions::SubAim, precision.getOrNull()},         {actions::SubPause, pause.getOrNull()},
+      {actions::SubUpgrades, upgrades.getOrNull()},
   };
   for (int i = 0; i < kClickCount; ++i) {
     const Click& c = clicks[i];
-    const bool down = key(c.key, c.otherKey) || pad(c.button);
+    const bool down = Actions::held(c.action);
     clickOn(down && !clickHeld_[i], c.control);
     clickHeld_[i] = down;
   }

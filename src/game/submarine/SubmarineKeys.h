@@ -2,7 +2,8 @@
 // SubmarineKeys: the keyboard and the gamepad as a second pair of hands on the submarine's
 // on-screen controls. Each key presses the control a finger would, through the control itself
 // (a HoldButton's press and release, a Button's click), so a hidden or disabled control does
-// nothing by key either. This is the one place the mode's keys are chosen:
+// nothing by key either. The keys are the actions of game/state/GameActions (the player may
+// rebind them); their defaults:
 //
 //   climb / dive        W or Up / S or Down, gamepad left stick up / down, d-pad up / down
 //   turn left / right   A or Left / D or Right, gamepad left stick, d-pad left / right

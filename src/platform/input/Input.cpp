@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Errors.h"
+#include "platform/input/Actions.h"
 #include "platform/core/Log.h"
 #include "platform/reflect/ClassInfo.h"
 
@@ -30,32 +31,49 @@ struct Event {
   bool down;
 };
 
+// A named axis reads its positive action minus its negative one; a named button its positive action.
 struct Mapping {
   std::string_view name;
-  KeyCode negative[2];
-  KeyCode positive[2];
-  int padPositiveAxis;
-  int padNegativeAxis;
-  int padPositiveButton;
-  int padNegativeButton;
+  std::string_view negative;  // action id, or "" for none
+  std::string_view positive;
 };
 
-constexpr int axisIndex(GamepadAxis a) { return static_cast<int>(a); }
-constexpr int buttonIndex(GamepadButton b) { return static_cast<int>(b); }
 constexpr KeyCode kNone = KeyCode::None;
 
 const Mapping kMappings[] = {
-    {"Horizontal", {KeyCode::LeftArrow, KeyCode::A}, {KeyCode::RightArrow, KeyCode::D},
-     axisIndex(GamepadAxis::LeftX), -1, buttonIndex(GamepadButton::DPadRight), buttonIndex(GamepadButton::DPadLeft)},
-    {"Vertical", {KeyCode::DownArrow, KeyCode::S}, {KeyCode::UpArrow, KeyCode::W},
-     axisIndex(GamepadAxis::LeftY), -1, buttonIndex(GamepadButton::DPadUp), buttonIndex(GamepadButton::DPadDown)},
-    {"Jump", {kNone, kNone}, {KeyCode::Space, KeyCode::J}, -1, -1, buttonIndex(GamepadButton::South), -1},
-    {"Throttle", {KeyCode::Q, kNone}, {KeyCode::E, kNone}, axisIndex(GamepadAxis::RightTrigger),
-     axisIndex(GamepadAxis::LeftTrigger), -1, -1},
-    {"Fire1", {kNone, kNone}, {KeyCode::LeftControl, kNone}, -1, -1, buttonIndex(GamepadButton::West), -1},
-    {"Submit", {kNone, kNone}, {KeyCode::Return, KeyCode::KeypadEnter}, -1, -1, buttonIndex(GamepadButton::South), -1},
-    {"Cancel", {kNone, kNone}, {KeyCode::Escape, kNone}, -1, -1, buttonIndex(GamepadButton::East), -1},
+    {"Horizontal", "walk-left", "walk-right"},
+    {"Vertical", "walk-back", "walk-forward"},
+    {"Jump", "", "jump"},
+    {"Throttle", "throttle-astern", "throttle-ahead"},
+    {"Fire1", "", "fire"},
+    {"Submit", "", "submit"},
+    {"Cancel", "", "cancel"},
 };
+
+PadInput button(GamepadButton b) { return padButton(b); }
+PadInput stick(GamepadAxis a, bool positive) { return padAxis(a, positive); }
+
+// The actions the named axes and buttons read, with the defaults the header lists.
+[[maybe_unused]] const bool kDefined = [] {
+  using K = KeyCode;
+  using B = GamepadButton;
+  using A = GamepadAxis;
+  const ActionDef defs[] = {
+      {"walk-forward", "walk forward", kOnFoot, {K::W, K::UpArrow}, {stick(A::LeftY, true), button(B::DPadUp)}},
+      {"walk-back", "walk back", kOnFoot, {K::S, K::DownArrow}, {stick(A::LeftY, false), button(B::DPadDown)}},
+      {"walk-left", "walk left", kOnFoot, {K::A, K::LeftArrow}, {stick(A::LeftX, false), button(B::DPadLeft)}},
+      {"walk-right", "walk right", kOnFoot, {K::D, K::RightArrow}, {stick(A::LeftX, true), button(B::DPadRight)}},
+      {"jump", "jump", kOnFoot, {K::J, K::Space}, {button(B::South)}},
+      {"fire", "fire", kDriving, {K::F, K::LeftControl}, {button(B::West)}},
+      {"throttle-ahead", "throttle ahead", kSubmarine, {K::E}, {stick(A::RightTrigger, true)}},
+      {"throttle-astern", "throttle astern", kSubmarine, {K::Q}, {stick(A::LeftTrigger, true)}},
+      {"submit", "confirm", kMenus, {K::Return, K::KeypadEnter}, {button(B::South)}},
+      {"cancel", "back", kMenus, {K::Escape}, {button(B::East)}},
+  };
+  for (const ActionDef& d : defs) Actions::define(d);
+  return true;
+}();
+
 constexpr size_t kMappingCount = sizeof(kMappings) / sizeof(kMappings[0]);
 
 struct State {
@@ -80,6 +98,9 @@ struct State {
   std::array<float, kMappingCount> smoothed{};
   bool hasSensor = false;
   Vec3 sensor{0, 0, -1};
+  InputDevice lastDevice = InputDevice::KeyboardMouse;
+  bool pressedThisFrame = false;  // a key, a mouse button or a finger went down in the reports applied
+  std::array<bool, kGamepadAxes> axisPushed{};
 
   State() {
     queue.reserve(256);
@@ -116,22 +137,22 @@ float applyDeadZone(float v, float dz) {
   return std::copysign(std::min(1.0f, (m - dz) / (1.0f - dz)), v);
 }
 
-bool keyHeld(const State& s, KeyCode k) { return k != kNone && s.keyHeld[static_cast<size_t>(k)]; }
+const Action* action(std::string_view id) { return id.empty() ? nullptr : Actions::find(id); }
 
-float keysRaw(const State& s, const Mapping& m) {
+bool actionKeys(const Action* a) { return a && (Actions::keyHeld(*a) || a->pressedBy > 0); }
+
+float keysRaw(const State& /*s*/, const Mapping& m) {
   float v = 0;
-  if (keyHeld(s, m.positive[0]) || keyHeld(s, m.positive[1])) v += 1;
-  if (keyHeld(s, m.negative[0]) || keyHeld(s, m.negative[1])) v -= 1;
+  if (actionKeys(action(m.positive))) v += 1;
+  if (actionKeys(action(m.negative))) v -= 1;
   return v;
 }
 
 float padValue(const State& s, const Mapping& m) {
   if (!s.padConnected) return 0;
   float v = 0;
-  if (m.padPositiveAxis >= 0) v += Input::gamepadAxis(static_cast<GamepadAxis>(m.padPositiveAxis));
-  if (m.padNegativeAxis >= 0) v -= Input::gamepadAxis(static_cast<GamepadAxis>(m.padNegativeAxis));
-  if (m.padPositiveButton >= 0 && s.padHeld[static_cast<size_t>(m.padPositiveButton)]) v += 1;
-  if (m.padNegativeButton >= 0 && s.padHeld[static_cast<size_t>(m.padNegativeButton)]) v -= 1;
+  if (const Action* a = action(m.positive)) v += Actions::padValue(*a);
+  if (const Action* a = action(m.negative)) v -= Actions::padValue(*a);
   return std::clamp(v, -1.0f, 1.0f);
 }
 
@@ -170,6 +191,7 @@ void applyEvent(State& s, const Event& e) {
   switch (e.kind) {
     case EventKind::Key: {
       auto k = static_cast<size_t>(e.id);
+      if (e.down) s.pressedThisFrame = true;
       if (e.down) {
         if (!s.keyHeld[k]) s.keyHeld[k] = s.keyDown[k] = true;
       } else if (s.keyHeld[k]) {
@@ -181,6 +203,7 @@ void applyEvent(State& s, const Event& e) {
     }
     case EventKind::MouseButton: {
       auto b = static_cast<size_t>(e.id);
+      if (e.down) s.pressedThisFrame = true;
       if (e.down) {
         if (!s.mouseHeld[b]) s.mouseHeld[b] = s.mouseDown[b] = true;
       } else if (s.mouseHeld[b]) {
@@ -194,6 +217,7 @@ void applyEvent(State& s, const Event& e) {
       s.mousePosition = e.position;
       break;
     case EventKind::PointerDown: {
+      s.pressedThisFrame = true;
       if (e.id == 0) s.mousePosition = e.position;
       int slot = findSlot(s, e.id);
       if (slot >= 0) {
@@ -252,6 +276,22 @@ void smoothAxes(State& s, float dt) {
     if (v < target) v = std::min(target, v + rate * dt);
     else if (v > target) v = std::max(target, v - rate * dt);
   }
+}
+
+// The device used last: a press on the keyboard, mouse or screen, or a gamepad button going
+// down or a stick or trigger crossing half way. The keyboard wins a frame that has both.
+void noteDevice(State& s) {
+  bool pad = std::find(s.padDown.begin(), s.padDown.end(), true) != s.padDown.end();
+  for (size_t i = 0; i < s.padAxis.size(); ++i) {
+    const bool pushed = s.padConnected && std::fabs(s.padAxis[i]) > 0.5f;
+    pad = pad || (pushed && !s.axisPushed[i]);
+    s.axisPushed[i] = pushed;
+  }
+  if (s.pressedThisFrame)
+    s.lastDevice = InputDevice::KeyboardMouse;
+  else if (pad)
+    s.lastDevice = InputDevice::Gamepad;
+  s.pressedThisFrame = false;
 }
 
 template <typename T>
@@ -356,30 +396,22 @@ float Input::getAxisRaw(std::string_view name) { return namedAxis(name, false); 
 bool Input::getButton(std::string_view name) {
   if (const VirtualButton* b = findVirtualButton(name); b && b->held()) return true;
   const Mapping* m = findMapping(name);
-  if (!m) return false;
-  const State& s = state();
-  if (keyHeld(s, m->positive[0]) || keyHeld(s, m->positive[1])) return true;
-  return s.padConnected && m->padPositiveButton >= 0 && s.padHeld[static_cast<size_t>(m->padPositiveButton)];
+  const Action* a = m ? action(m->positive) : nullptr;
+  return a && (actionKeys(a) || Actions::padValue(*a) > 0.5f);
 }
 
 bool Input::getButtonDown(std::string_view name) {
   if (const VirtualButton* b = findVirtualButton(name); b && b->down()) return true;
   const Mapping* m = findMapping(name);
-  if (!m) return false;
-  const State& s = state();
-  for (KeyCode k : m->positive)
-    if (getKeyDown(k)) return true;
-  return m->padPositiveButton >= 0 && s.padDown[static_cast<size_t>(m->padPositiveButton)];
+  const Action* a = m ? action(m->positive) : nullptr;
+  return a && a->down;
 }
 
 bool Input::getButtonUp(std::string_view name) {
   if (const VirtualButton* b = findVirtualButton(name); b && b->up()) return true;
   const Mapping* m = findMapping(name);
-  if (!m) return false;
-  const State& s = state();
-  for (KeyCode k : m->positive)
-    if (getKeyUp(k)) return true;
-  return m->padPositiveButton >= 0 && s.padUp[static_cast<size_t>(m->padPositiveButton)];
+  const Action* a = m ? action(m->positive) : nullptr;
+  return a && a->up;
 }
 
 VirtualAxis& Input::registerVirtualAxis(std::string name) {
@@ -416,6 +448,8 @@ bool Input::gamepadButton(GamepadButton button) {
   auto i = static_cast<size_t>(button);
   return s.padConnected && i < s.padHeld.size() && s.padHeld[i];
 }
+
+InputDevice Input::lastDevice() { return state().lastDevice; }
 
 float Input::gamepadDeadZone() { return state().deadZone; }
 void Input::setGamepadDeadZone(float deadZone) { state().deadZone = std::clamp(deadZone, 0.0f, 0.95f); }
@@ -481,6 +515,8 @@ void Input::beginFrame(float dt) {
   std::swap(s.deferred, s.nextDeferred);
 
   smoothAxes(s, dt);
+  Actions::update();
+  noteDevice(s);
 }
 
 void Input::reset() {
@@ -511,6 +547,9 @@ void Input::reset() {
   s.smoothed.fill(0);
   s.hasSensor = false;
   s.sensor = Vec3{0, 0, -1};
+  s.lastDevice = InputDevice::KeyboardMouse;
+  s.pressedThisFrame = false;
+  s.axisPushed.fill(false);
 }
 
 // --- feed ---

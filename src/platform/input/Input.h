@@ -12,13 +12,14 @@
 // Named axes and buttons ("Horizontal", "Vertical", "Jump", "Throttle", "Fire1",
 // "Submit", "Cancel"): an on-screen control may register a virtual axis or button
 // under a name; while registered and non-zero (held) it is what the name reads;
-// otherwise the name falls back to its keyboard and gamepad mapping:
-//   Horizontal  left/right arrows, A/D, gamepad left stick x, d-pad left/right
-//   Vertical    down/up arrows, S/W, gamepad left stick y (up positive), d-pad down/up
-//   Jump        Space, J, gamepad south button
-//   Throttle    Q (reverse) / E (forward), gamepad right trigger minus left trigger
-//   Fire1       left Ctrl, gamepad west button
-//   Submit      Return, keypad Enter, gamepad south button;  Cancel: Escape, gamepad east button
+// otherwise the name reads the actions of the action table (Actions.h) it stands for, which
+// the player may rebind; their defaults:
+//   Horizontal  walk-left / walk-right: left/right arrows, A/D, left stick x, d-pad left/right
+//   Vertical    walk-back / walk-forward: down/up arrows, S/W, left stick y (up positive), d-pad
+//   Jump        jump: Space, J, gamepad south button
+//   Throttle    throttle-astern / throttle-ahead: Q / E, gamepad left / right trigger
+//   Fire1       fire: F, left Ctrl, gamepad west button
+//   Submit      submit: Return, keypad Enter, south button;  Cancel: cancel: Escape, east button
 // getAxis smooths the keyboard part (3 units per second toward the keys, snapping to 0
 // on reversal); getAxisRaw does not. Gamepad sticks and triggers pass a dead zone
 // (default 0.2: smaller magnitudes read 0, larger ones are rescaled to 0..1).
@@ -37,6 +38,9 @@
 #include "platform/input/Touch.h"
 
 namespace shift::platform {
+
+// Which kind of device the player used last (see lastDevice).
+enum class InputDevice { KeyboardMouse, Gamepad };
 
 enum class GamepadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
 enum class GamepadButton {
@@ -143,6 +147,9 @@ class Input {
 
   // --- gamepad ---
   static bool gamepadConnected();
+  // The device of the player's last press: a key, mouse button or finger going down, or a pad
+  // button going down or a stick or trigger crossing half way (the keyboard wins a tie).
+  static InputDevice lastDevice();
   // Stick or trigger after the dead zone (sticks -1..1 with up positive, triggers 0..1).
   static float gamepadAxis(GamepadAxis axis);
   static bool gamepadButton(GamepadButton button);

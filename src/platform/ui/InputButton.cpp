@@ -1,5 +1,6 @@
 #include "platform/ui/InputButton.h"
 
+#include "platform/input/Actions.h"
 #include "platform/input/Input.h"
 #include "platform/reflect/Reflect.h"
 
@@ -8,6 +9,7 @@ namespace shift::platform {
 SHIFT_REGISTER(InputButton) {
   r.field<&InputButton::buttonName>("buttonName");
   r.field<&InputButton::keyName>("keyName");
+  r.field<&InputButton::actionName>("actionName");
 }
 
 void InputButton::OnEnable() {
@@ -25,6 +27,8 @@ void InputButton::release() {
   if (button_) button_->released();
   if (keyHeld_) InputFeed::key(keyName, false);
   keyHeld_ = false;
+  if (actionHeld_) Actions::release(actionName);
+  actionHeld_ = false;
 }
 
 void InputButton::onPointer(PointerEventType type, const PointerEventData& data) {
@@ -32,6 +36,10 @@ void InputButton::onPointer(PointerEventType type, const PointerEventData& data)
   if (type == PointerEventType::PointerDown && isInteractable()) {
     if (button_) button_->pressed();
     if (!keyName.empty()) keyHeld_ = InputFeed::key(keyName, true);
+    if (!actionName.empty() && !actionHeld_) {
+      Actions::press(actionName);
+      actionHeld_ = true;
+    }
   } else if (type == PointerEventType::PointerUp) {
     release();
   }

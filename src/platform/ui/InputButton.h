@@ -1,5 +1,5 @@
 #pragma once
-// An on-screen control that presses a named input button and/or a key while a finger
+// An on-screen control that presses a named input button, a key and/or an action while a finger
 // holds it, so behaviours that poll Input (getButton("Jump"), getKeyDown(KeyCode::H))
 // work the same from touch controls as from a keyboard. The virtual button is registered
 // while the control is enabled. The key goes through the input feed, so it reads as down
@@ -20,6 +20,8 @@ class InputButton : public Selectable {
   std::string buttonName;
   // Name of the key to hold ("h"); empty for none. An unknown name is logged when pressed.
   std::string keyName;
+  // Id of the action to hold ("punch", see input/Actions.h), so the control follows a rebinding.
+  std::string actionName;
 
   void onPointer(PointerEventType type, const PointerEventData& data) override;
   void OnEnable() override;
@@ -29,6 +31,7 @@ class InputButton : public Selectable {
   void release();
   VirtualButton* button_ = nullptr;
   bool keyHeld_ = false;
+  bool actionHeld_ = false;
 };
 
 }  // namespace shift::platform
