@@ -3,11 +3,14 @@
 #include <fmt/format.h>
 
 #include <charconv>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 
+#include "app/BenchmarkRecorder.h"
 #include "app/GameHost.h"
 #include "app/Presentation.h"
 #include "app/script/ScriptRunner.h"
@@ -80,11 +83,44 @@ bool scriptTakesScreenshots(const std::string& path) {
   return false;
 }
 
+// A folder removed with everything in it when this goes.
+struct TemporaryFolder {
+  std::filesystem::path path;
+  ~TemporaryFolder() {
+    std::error_code ignored;
+    if (!path.empty()) std::filesystem::remove_all(path, ignored);
+  }
+};
+
+// The benchmark's minute at 60 frames a second, with room to spare; the first second is the
+// level starting (the scene load, first uploads) and is not counted.
+constexpr size_t kBenchmarkFrames = 4000;
+constexpr long kBenchmarkWarmUpFrames = 60;
+
 }  // namespace
 
-int runGame(const Options& options) {
+int runGame(const Options& given) {
+  Options options = given;
   // The demo scenes open from the command line like any other, so their behaviours come along.
   demo::registerClasses();
+  // The benchmark plays level 1 from its own script with a saved store of its own, so the
+  // player's progress is never touched.
+  TemporaryFolder benchmarkData;
+  if (options.benchmark) {
+    options.scene = "Gameplay";
+    options.script = options.content + "/benchmark/level1.txt";
+    options.ads = "unavailable";
+    if (options.dataDir.empty()) {
+      std::string pattern = (std::filesystem::temp_directory_path() / "shiftcity-benchmark-XXXXXX").string();
+      if (!mkdtemp(pattern.data())) {
+        std::cerr << "cannot make a folder for the benchmark's saved store in " << std::filesystem::temp_directory_path()
+                  << "\n";
+        return 1;
+      }
+      benchmarkData.path = pattern;
+      options.dataDir = pattern;
+    }
+  }
   const std::string storePath = options.dataDir.empty() ? defaultStorePath() : storePathIn(options.dataDir);
   // Held until the process ends: a second copy on the same store would interleave its writes
   // with this one's, so it stops here, before it has written anything.
@@ -192,15 +228,38 @@ int runGame(const Options& options) {
   soundSettings.headless = options.headless;
   show.sound.open(soundSettings);
 
-  host.frame = [&] {
-    if (!show.pumpEvents(engine)) engine.requestQuit();
-    // Headless frames are exactly 1/60 s; windowed ones take the real time.
-    engine.frame(options.headless ? 1.0 / 60.0 : show.clock.tick());
-    show.sound.sync(engine.activeScene());
-    // Headless runs draw only the frames they take pictures of: nobody sees the others, and a
-    // software-rendered city would cost most of a scripted run's time.
-    if (!options.headless) show.draw(engine.activeScene());
-  };
+  // The benchmark's frames are 1/60 s of game time each, so its script plays the same minute
+  // however long drawing takes; each is timed whole, events to swap.
+  BenchmarkRecorder recorder(options.benchmark ? kBenchmarkFrames : 0);
+  long benchmarkFrame = 0;
+  if (options.benchmark && show.renderer) {
+    show.renderer->setDetailedPassTimes(true);
+    host.frame = [&] {
+      // The script goes on to its end after --frames; the frames stop.
+      if (engine.quitRequested()) return;
+      const auto start = std::chrono::steady_clock::now();
+      if (!show.pumpEvents(engine)) engine.requestQuit();
+      engine.frame(1.0 / 60.0);
+      show.sound.sync(engine.activeScene());
+      show.draw(engine.activeScene());
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      if (++benchmarkFrame > kBenchmarkWarmUpFrames) {
+        recorder.addFrame(ms, !show.renderer->lastFrameIsolated(), show.renderer->passTimes());
+        recorder.noteCounts(show.renderer->stats());
+      }
+      if (options.frames && benchmarkFrame >= *options.frames) engine.requestQuit();
+    };
+  } else {
+    host.frame = [&] {
+      if (!show.pumpEvents(engine)) engine.requestQuit();
+      // Headless frames are exactly 1/60 s; windowed ones take the real time.
+      engine.frame(options.headless ? 1.0 / 60.0 : show.clock.tick());
+      show.sound.sync(engine.activeScene());
+      // Headless runs draw only the frames they take pictures of: nobody sees the others, and a
+      // software-rendered city would cost most of a scripted run's time.
+      if (!options.headless) show.draw(engine.activeScene());
+    };
+  }
   if (show.renderer)
     host.capture = [&](const std::string& path, std::string& error) {
       if (options.headless) show.draw(engine.activeScene());
@@ -226,6 +285,12 @@ int runGame(const Options& options) {
     } else {
       Log::info("Wrote {}", options.screenshot);
     }
+  }
+  if (options.benchmark && show.window && show.renderer) {
+    Log::flush();
+    recorder.report(std::cout, show.window->drawableWidth(), show.window->drawableHeight(),
+                    std::string(qualityName(Graphics::quality())), show.window->glRenderer());
+    std::cout.flush();
   }
   Display::uninstall();
   show.sound.close();

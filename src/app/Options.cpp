@@ -50,6 +50,9 @@ int parseOptions(int argc, char** argv, Options& out) {
   CLI::Option* qualityFlag = cli.add_option("--quality", quality, "Graphics preset for this run: low, medium or high (not saved)");
   cli.add_option("--content", out.content, "Content directory (default: the installed content)")
       ->check(CLI::ExistingDirectory);
+  cli.add_flag("--benchmark", out.benchmark,
+               "Play a scripted minute of level 1 in a window, then print the time of each drawing pass and "
+               "the frame times, and exit");
   cli.footer("Script commands (--script; the README says more):\n" + ScriptRunner::commandHelp());
   try {
     cli.parse(argc, argv);
@@ -94,6 +97,10 @@ int parseOptions(int argc, char** argv, Options& out) {
       std::cerr << name << ": --quality: '" << quality << "' is not one of low, medium, high\n";
       return 2;
     }
+  }
+  if (out.benchmark && (out.headless || !out.script.empty())) {
+    std::cerr << name << ": --benchmark plays its own script in a window; it cannot go with --headless or --script\n";
+    return 2;
   }
   if (out.content.empty()) out.content = SHIFT_SOURCE_DIR "/content";
   return -1;

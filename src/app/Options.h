@@ -23,6 +23,7 @@ struct Options {
   bool list = false;               // print the build list and the registered classes, then exit
   std::string content;             // the content directory
   std::optional<platform::Quality> quality;  // graphics preset for this run only (not saved)
+  bool benchmark = false;          // play the scripted minute of level 1 in a window and print frame times
 };
 
 // Parses argv into out. Returns -1 to go on, or the exit code (0 after --help, 2 on a usage error,

@@ -30,6 +30,9 @@ bool Presentation::open(const Options& options, bool offscreen) {
   ws.width = options.width;
   ws.height = options.height;
   ws.offscreen = offscreen;
+  // The benchmark times every frame as fast as it comes.
+  ws.vsync = !options.benchmark;
+  ws.paceFps = options.benchmark ? 0 : 60;
   std::string error;
   window = Window::open(ws, error);
   if (!window) {
@@ -62,6 +65,10 @@ bool Presentation::pumpEvents(Engine&) {
     if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F11) {
       window->toggleFullscreen();
       Screen::setSize(window->width(), window->height());
+    }
+    if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F3) {
+      timings.shown = !timings.shown;
+      renderer->setDetailedPassTimes(timings.shown);
     }
     if (cardTakes(e)) continue;
     if (devices) devices->handle(e, window->width(), window->height());
@@ -131,7 +138,18 @@ void Presentation::draw(Scene& scene) {
     renderer->setGraphics(Graphics::settings());
   }
   const int w = window->drawableWidth(), h = window->drawableHeight();
-  gatherer->gather(scene, list, w, h);
+  const auto now = std::chrono::steady_clock::now();
+  if (drawnBefore_) timings.addFrame(std::chrono::duration<double, std::milli>(now - lastDraw_).count(), renderer->passTimes());
+  lastDraw_ = now;
+  drawnBefore_ = true;
+  // As gatherer->gather does, with the timing panel under the sponsor card.
+  list.clear();
+  gatherer->gatherWorld(scene, list);
+  gatherer->gatherMinimaps(scene, list, w, h);
+  gatherer->gatherOverlay(scene, list, w, h);
+  timings.draw(list, h, renderer->gpuPassTimers());
+  const AdvertisingService& ads = AdvertisingService::instance();
+  gatherer->gatherAdverts(ads.card(), ads.banner(), list, w, h);
   renderer->render(list, w, h);
   window->swap();
 }

@@ -10,6 +10,7 @@
 #include "app/render/RenderList.h"
 #include "app/render/Renderer.h"
 #include "app/render/SceneGatherer.h"
+#include "app/render/TimingOverlay.h"
 #include "app/sound/SoundDevice.h"
 #include "app/window/Window.h"
 
@@ -36,7 +37,8 @@ struct Presentation {
   // The renderer starts with the graphics settings in effect (platform Graphics) and takes each
   // change of them before the next frame it draws.
   bool open(const Options& options, bool offscreen);
-  // Reports the window's events to the input and handles quit, resize and F11; false on quit.
+  // Reports the window's events to the input and handles quit, resize, F11 (fullscreen) and F3 (the
+  // timing overlay); false on quit.
   // While a sponsor card is up, clicks and touches go to the card and Escape leaves it: the
   // game underneath sees none of them (nor the releases of presses the card took).
   bool pumpEvents(platform::Engine& engine);
@@ -51,6 +53,7 @@ struct Presentation {
   RenderList list;
   SoundDevice sound;
   FrameClock clock;
+  TimingOverlay timings;  // F3
   const platform::ContentSource* content = nullptr;  // the scenes' settings; none: default look
 
  private:
@@ -60,6 +63,8 @@ struct Presentation {
   std::string contentDir_;
   const platform::Scene* lookScene_ = nullptr;
   std::string lookSceneName_;
+  std::chrono::steady_clock::time_point lastDraw_{};
+  bool drawnBefore_ = false;
   bool cardHasMouse_ = false;   // a mouse press went to the card; its release goes there too
   bool cardHasFinger_ = false;  // likewise a touch
   bool cardHasEscape_ = false;

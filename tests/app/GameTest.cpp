@@ -8,7 +8,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -159,6 +162,38 @@ TEST(Game, ASecondCopyOnTheSameDataFolderSaysSoAndStopsBeforeWritingAnything) {
   EXPECT_EQ(third.exitCode, 0) << third.output;
   std::error_code ignored;
   fs::remove_all(dir, ignored);
+}
+
+TEST(Game, TheBenchmarkPrintsEveryPassThenTheFrameLineAndLeavesTheSavedProgressAlone) {
+  std::string pattern = (fs::temp_directory_path() / "shift-bench-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path home = pattern;
+  // The player's own store would be under XDG_DATA_HOME: the benchmark keeps a store of its own.
+  const char* had = std::getenv("XDG_DATA_HOME");
+  const std::string saved = had ? had : "";
+  setenv("XDG_DATA_HOME", home.c_str(), 1);
+  const auto run = runProgram({SHIFT_EXE, "--benchmark", "--frames", "140", "--size", "640x360", "--quality", "low",
+                               "--content", SHIFT_SOURCE_DIR "/content"});
+  if (had) setenv("XDG_DATA_HOME", saved.c_str(), 1); else unsetenv("XDG_DATA_HOME");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_FALSE(fs::exists(home / "shiftcity")) << "the benchmark wrote to the player's store";
+  for (const char* pass : {"pass shadow map: ", "pass opaque: ", "pass minimap views: ", "pass UI text: ",
+                           "pass sponsor card: ", "pass copy to window: "})
+    EXPECT_NE(run.output.find(pass), std::string::npos) << pass << " missing from\n" << run.output;
+  // The last line, exactly: 140 frames less the first second, less the one in eight drawn with its
+  // passes kept apart on a software rasteriser.
+  std::vector<std::string> lines;
+  std::istringstream in(run.output);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_FALSE(lines.empty());
+  const std::regex last(R"(frame ms: min \d+\.\d\d median \d+\.\d\d p95 \d+\.\d\d \((\d+) frames, 640x360, quality low, renderer .+\))");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_match(lines.back(), m, last)) << lines.back();
+  const int frames = std::stoi(m[1]);
+  EXPECT_GE(frames, 70);
+  EXPECT_LE(frames, 80);
+  std::error_code ignored;
+  fs::remove_all(home, ignored);
 }
 
 }  // namespace

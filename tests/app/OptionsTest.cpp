@@ -60,5 +60,18 @@ TEST(Options, TheQualityFlagTakesTheThreePresetsAndRefusesAnythingElse) {
   }
 }
 
+TEST(Options, TheBenchmarkPlaysItsOwnScriptInAWindow) {
+  for (const char* other : {"--headless", "--script"}) {
+    SCOPED_TRACE(other);
+    std::vector<std::string> argv = {SHIFT_EXE, "--benchmark", other};
+    if (std::string(other) == "--script") argv.push_back(SHIFT_SOURCE_DIR "/content/benchmark/level1.txt");
+    const auto run = shift::testing::runProgram(argv);
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+    EXPECT_NE(run.output.find("--benchmark plays its own script in a window; it cannot go with --headless or --script"),
+              std::string::npos)
+        << run.output;
+  }
+}
+
 }  // namespace
 }  // namespace shift::app

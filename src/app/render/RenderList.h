@@ -157,6 +157,11 @@ struct RenderList {
   std::vector<ExtraView> views;         // drawn after the main view, before the overlay
   std::vector<OverlayItem> overlay;
   std::string chars;  // text of the overlay items
+  // Overlay items from this index on are the sponsor card (timed as a pass of its own); none when
+  // past the end.
+  uint32_t sponsorCardFirst = kNoSponsorCard;
+
+  static constexpr uint32_t kNoSponsorCard = 0xffffffffu;
 
   static constexpr size_t kMaxPointLights = 8;
 
@@ -170,6 +175,7 @@ struct RenderList {
     views.clear();
     overlay.clear();
     chars.clear();
+    sponsorCardFirst = kNoSponsorCard;
   }
   // Appends a flat or textured quad and returns it for further settings.
   OverlayItem& addQuad(const Rect& r, const Color& c, TextureId texture = 0) {

@@ -12,6 +12,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "app/render/PassTimer.h"
 #include "app/render/Shaders.h"
 #include "platform/core/Log.h"
 
@@ -278,6 +279,8 @@ struct GpuObjects {
   bool software = false;
   std::string driverRenderer, driverVendor;
 
+  int64_t triangles = 0;  // mesh triangles drawn this frame, every pass together
+
   // Scratch lists reused every frame.
   std::vector<DrawItem> opaque, transparent, casters;
   std::vector<InstanceGpu> instances;
@@ -285,6 +288,9 @@ struct GpuObjects {
   std::vector<LineVertexGpu> lineVertices;
   std::vector<OverlayVertex> overlayVertices;
   std::vector<OverlayBatch> overlayBatches;
+  // Batches from this index on belong to the sponsor card; quads of later items never join an
+  // earlier batch.
+  size_t overlaySplit = 0;
 
   void setInstanceAttributes(size_t firstInstance) const {
     pointAttributes(instanceBuffer.id, strideOf<InstanceGpu>(), firstInstance * sizeof(InstanceGpu),
@@ -313,6 +319,7 @@ struct GpuObjects {
         glUniform1f(mesh.hasTex, textureFor(first.texture) != whiteTexture ? 1.0f : 0.0f);
       }
       glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(j - i));
+      triangles += static_cast<int64_t>(g.indexCount / 3) * static_cast<int64_t>(j - i);
       ++calls;
       i = j;
     }
@@ -326,7 +333,8 @@ struct GpuObjects {
 
   void pushQuad(const Vec2 corners[4], const Vec4& uv, uint32_t color, GLuint texture, bool scissor,
                 const Rect& clip) {
-    if (overlayBatches.empty() || overlayBatches.back().texture != texture || overlayBatches.back().scissor != scissor ||
+    if (overlayBatches.size() <= overlaySplit || overlayBatches.back().texture != texture ||
+        overlayBatches.back().scissor != scissor ||
         (scissor && std::memcmp(&overlayBatches.back().clip, &clip, sizeof(Rect)) != 0)) {
       OverlayBatch& b = overlayBatches.emplace_back();
       b.texture = texture;
@@ -856,19 +864,44 @@ void drawExtraViews(FrameContext& f) {
   for (const ExtraView& v : f.list.views) drawExtraView(f, v);
 }
 
-// The 2D overlay, in list order, blended over everything without depth.
-void drawOverlay(FrameContext& f) {
+// Draws overlay batches [first, last).
+void drawOverlayBatches(FrameContext& f, size_t first, size_t last) {
+  GpuObjects& d = f.gl;
+  for (size_t i = first; i < last; ++i) {
+    const OverlayBatch& b = d.overlayBatches[i];
+    if (b.scissor) {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(static_cast<GLint>(b.clip.x), static_cast<GLint>(static_cast<float>(f.height) - b.clip.y - b.clip.h),
+                static_cast<GLsizei>(std::max(0.0f, b.clip.w)), static_cast<GLsizei>(std::max(0.0f, b.clip.h)));
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
+    glBindTexture(GL_TEXTURE_2D, b.texture);
+    glDrawArrays(GL_TRIANGLES, b.first, b.count);
+    ++f.stats.drawCalls;
+  }
+  glDisable(GL_SCISSOR_TEST);
+}
+
+// The 2D overlay, in list order, blended over everything without depth: the interface and its
+// text, then the sponsor card when one is up (a pass of its own).
+void drawOverlay(FrameContext& f, PassTimer& timer) {
   GpuObjects& d = f.gl;
   const RenderList& list = f.list;
   glEnable(GL_BLEND);
   blendOver();
   glDepthMask(GL_FALSE);
   glDisable(GL_DEPTH_TEST);
-  if (!list.overlay.empty()) {
+  size_t cardBatch = 0;
+  {
+    PassScope pass(timer, Pass::UiText);
     d.overlayVertices.clear();
     d.overlayBatches.clear();
+    d.overlaySplit = 0;
     const std::string_view chars(list.chars);
-    for (const OverlayItem& item : list.overlay) {
+    for (uint32_t n = 0; n < list.overlay.size(); ++n) {
+      const OverlayItem& item = list.overlay[n];
+      if (n == list.sponsorCardFirst) d.overlaySplit = d.overlayBatches.size();
       const uint32_t color = packColor(item.color);
       if (item.color.a <= 0) continue;
       if (item.kind == OverlayItem::Kind::Quad) {
@@ -883,22 +916,15 @@ void drawOverlay(FrameContext& f) {
       }
     }
     f.stats.overlayItems = static_cast<int>(list.overlay.size());
+    cardBatch = list.sponsorCardFirst < list.overlay.size() ? d.overlaySplit : d.overlayBatches.size();
     if (!d.overlayVertices.empty()) {
       useOverlayVertices(f);
-      for (const OverlayBatch& b : d.overlayBatches) {
-        if (b.scissor) {
-          glEnable(GL_SCISSOR_TEST);
-          glScissor(static_cast<GLint>(b.clip.x), static_cast<GLint>(static_cast<float>(f.height) - b.clip.y - b.clip.h),
-                    static_cast<GLsizei>(std::max(0.0f, b.clip.w)), static_cast<GLsizei>(std::max(0.0f, b.clip.h)));
-        } else {
-          glDisable(GL_SCISSOR_TEST);
-        }
-        glBindTexture(GL_TEXTURE_2D, b.texture);
-        glDrawArrays(GL_TRIANGLES, b.first, b.count);
-        ++f.stats.drawCalls;
-      }
-      glDisable(GL_SCISSOR_TEST);
+      drawOverlayBatches(f, 0, cardBatch);
     }
+  }
+  if (cardBatch < d.overlayBatches.size()) {
+    PassScope pass(timer, Pass::SponsorCard);
+    drawOverlayBatches(f, cardBatch, d.overlayBatches.size());
   }
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
@@ -922,7 +948,9 @@ void presentFrame(FrameContext& f) {
 
 }  // namespace
 
-struct Renderer::Impl : GpuObjects {};
+struct Renderer::Impl : GpuObjects {
+  PassTimer timer;
+};
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 
@@ -1043,6 +1071,7 @@ std::unique_ptr<Renderer> Renderer::create(const RendererSettings& settings, std
   d.driverVendor = vendorName ? vendorName : "";
   d.software = platform::isSoftwareRenderer(d.driverRenderer, d.driverVendor);
   r->applyGraphics(settings.graphics, true);
+  d.timer.create();
   r->resizeTarget(1280, 720);
   if (glGetError() != GL_NO_ERROR) Log::info("The renderer met a GL error while starting; drawing goes on.");
   return r;
@@ -1261,23 +1290,63 @@ void Renderer::render(const RenderList& list, int width, int height) {
   f.width = width;
   f.height = height;
 
+  PassTimer& t = impl_->timer;
+  ++frames_;
+  lastFrameIsolated_ = impl_->software && detailedPassTimes_ && frames_ % 8 == 0;
+  t.beginFrame(lastFrameIsolated_);
+  impl_->triangles = 0;
   setUpCamera(f);
   setUpSun(f);
   cullMeshes(f);
   uploadInstances(f);
-  drawShadowMap(f);
-  beginFrameTarget(f);
-  drawSky(f);
-  drawOpaqueMeshes(f);
-  drawBlendedMeshes(f);
-  drawLines(f);
-  drawParticles(f);
-  finishSceneTarget(f);
-  drawExtraViews(f);
-  drawOverlay(f);
-  presentFrame(f);
+  {
+    PassScope pass(t, Pass::ShadowMap);
+    drawShadowMap(f);
+  }
+  {
+    PassScope pass(t, Pass::Sky);
+    beginFrameTarget(f);
+    drawSky(f);
+  }
+  {
+    PassScope pass(t, Pass::Opaque);
+    drawOpaqueMeshes(f);
+  }
+  {
+    PassScope pass(t, Pass::Blended);
+    drawBlendedMeshes(f);
+  }
+  {
+    PassScope pass(t, Pass::Lines);
+    drawLines(f);
+  }
+  {
+    PassScope pass(t, Pass::Particles);
+    drawParticles(f);
+  }
+  {
+    PassScope pass(t, Pass::CopyToWindow);
+    finishSceneTarget(f);
+  }
+  {
+    PassScope pass(t, Pass::MinimapViews);
+    drawExtraViews(f);
+  }
+  drawOverlay(f, t);
+  {
+    PassScope pass(t, Pass::CopyToWindow);
+    presentFrame(f);
+  }
+  t.endFrame();
+  stats_.triangles = impl_->triangles;
   drawn_ = true;
 }
+
+const PassTimes& Renderer::passTimes() const {
+  return impl_->software ? impl_->timer.latestIsolated() : impl_->timer.latest();
+}
+
+bool Renderer::gpuPassTimers() const { return impl_->timer.gpuTimers(); }
 
 bool Renderer::screenshot(const std::string& path) const {
   if (!drawn_) {

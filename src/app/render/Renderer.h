@@ -16,6 +16,7 @@
 
 #include "app/render/FontAtlas.h"
 #include "app/render/MeshData.h"
+#include "app/render/PassTimer.h"
 #include "app/render/RenderList.h"
 #include "platform/render/GraphicsSettings.h"
 
@@ -40,6 +41,7 @@ struct FrameStats {
   int overlayItems = 0;
   int views = 0;            // extra views drawn (minimap panels)
   int viewMeshesDrawn = 0;  // meshes drawn in them, all together
+  int64_t triangles = 0;    // mesh triangles drawn, every pass together (shadow map and views too)
 };
 
 class Renderer {
@@ -86,6 +88,17 @@ class Renderer {
   const FontAtlas& fonts() const { return fonts_; }
   // Counts of the last frame.
   const FrameStats& stats() const { return stats_; }
+  // Milliseconds per pass of the newest frame the driver has finished timing (a few frames back);
+  // on a software rasteriser, of the newest isolated frame (see setDetailedPassTimes).
+  const PassTimes& passTimes() const;
+  // True when the passes are timed on the GPU, not only by the CPU time of their calls.
+  bool gpuPassTimers() const;
+  // On a software rasteriser, where passes are drawn together, every eighth frame then finishes
+  // each pass before the next, so its times are the pass's own; that frame takes longer. Off by
+  // default; a GPU needs none of it.
+  void setDetailedPassTimes(bool on) { detailedPassTimes_ = on; }
+  // True when the last frame was drawn with its passes kept apart.
+  bool lastFrameIsolated() const { return lastFrameIsolated_; }
   int frameWidth() const { return width_; }
   int frameHeight() const { return height_; }
 
@@ -100,6 +113,9 @@ class Renderer {
   FrameStats stats_;
   int width_ = 0, height_ = 0;
   bool drawn_ = false;
+  bool detailedPassTimes_ = false;
+  bool lastFrameIsolated_ = false;
+  uint64_t frames_ = 0;
 };
 
 }  // namespace shift::app

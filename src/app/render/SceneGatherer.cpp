@@ -332,6 +332,7 @@ void SceneGatherer::gatherAdverts(const pf::SponsorCard& card, const pf::BannerS
 
   // The card hides the game entirely; sizes follow the frame's height (laid out for 720 rows).
   const float k = fh / 720.0f;
+  list.sponsorCardFirst = static_cast<uint32_t>(list.overlay.size());
   list.addQuad({0, 0, fw, fh}, ink);
   list.addQuad({0, 0, fw, 10 * k}, accent);
   list.addText({0, 70 * k, fw, 60 * k}, "A word from Shift City", 26 * k, muted, TextAlign::MiddleCenter);

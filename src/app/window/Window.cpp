@@ -63,7 +63,8 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings, std::string
 
   const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-  w->glDescription_ = std::string(renderer ? renderer : "?") + ", OpenGL " + (version ? version : "?");
+  w->glRenderer_ = renderer ? renderer : "?";
+  w->glDescription_ = w->glRenderer_ + ", OpenGL " + (version ? version : "?");
   Log::info("Window {}x{} on the '{}' video driver{}; {}; vsync {}.", w->drawableWidth_, w->drawableHeight_,
             w->driver_, w->offscreen_ ? " (offscreen)" : "", w->glDescription_,
             w->vsync_ ? "on" : (w->offscreen_ || w->paceFps_ <= 0 ? "off" : "off, frames paced"));

@@ -54,6 +54,8 @@ class Window {
   const std::string& videoDriver() const { return driver_; }
   // The GL_RENDERER and GL_VERSION strings of the context.
   const std::string& glDescription() const { return glDescription_; }
+  // The GL_RENDERER string alone ("llvmpipe (LLVM 15.0.6, 256 bits)"...).
+  const std::string& glRenderer() const { return glRenderer_; }
   SDL_Window* sdl() const { return window_; }
 
  private:
@@ -64,6 +66,7 @@ class Window {
   void* context_ = nullptr;
   std::string driver_;
   std::string glDescription_;
+  std::string glRenderer_;
   int width_ = 0, height_ = 0, drawableWidth_ = 0, drawableHeight_ = 0;
   bool fullscreen_ = false;
   bool vsync_ = false;

@@ -214,6 +214,7 @@ TEST_P(SponsorCardTest, TheCardCoversTheGameWithItsButtonWhileShownAndIsGoneAfte
   EXPECT_EQ(cover->color.a, 1);
   const auto index = static_cast<size_t>(cover - list_.overlay.begin());
   EXPECT_GT(index, 0u) << "the minimap's frame and icons come first, under the card";
+  EXPECT_EQ(list_.sponsorCardFirst, index) << "the card's items are timed as its own pass from the cover on";
   for (const char* text : {"Shift City", "A word from Shift City", "seconds left"})
     EXPECT_TRUE(hasText(list_, text)) << text;
   EXPECT_TRUE(hasText(list_, c.secondsLeft));
@@ -236,6 +237,7 @@ TEST_P(SponsorCardTest, TheCardCoversTheGameWithItsButtonWhileShownAndIsGoneAfte
   gatherer_->gather(scene(), list_, 1280, 720);
   for (const char* text : {"A word from Shift City", "Skip", "Close", "seconds left"})
     EXPECT_FALSE(hasText(list_, text)) << text;
+  EXPECT_EQ(list_.sponsorCardFirst, RenderList::kNoSponsorCard);
 }
 
 INSTANTIATE_TEST_SUITE_P(

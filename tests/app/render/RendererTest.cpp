@@ -10,6 +10,7 @@
 #include <set>
 
 #include "app/render/Renderer.h"
+#include "app/render/TimingOverlay.h"
 #include "app/window/Window.h"
 #include "platform/core/Log.h"
 #include "app/render/TestScene.h"
@@ -128,18 +129,63 @@ class RendererOffscreen : public ::testing::Test {
 };
 
 TEST_F(RendererOffscreen, SteadyFramesAllocateNothing) {
-  RenderList list;
-  for (int i = 0; i < 3; ++i) {
-    testing::fillTestScene(list, meshes_, static_cast<float>(i));
-    renderer_->render(list, 1280, 720);
+  // Plain frames, then with the F3 timing panel on and the passes timed apart now and then.
+  for (bool timed : {false, true}) {
+    SCOPED_TRACE(timed ? "with the timing panel" : "plain");
+    renderer_->setDetailedPassTimes(timed);
+    TimingOverlay timings;
+    timings.shown = timed;
+    RenderList list;
+    auto frame = [&](int i) {
+      testing::fillTestScene(list, meshes_, static_cast<float>(i));
+      timings.addFrame(16.0, renderer_->passTimes());
+      timings.draw(list, 720, renderer_->gpuPassTimers());
+      renderer_->render(list, 1280, 720);
+    };
+    for (int i = 0; i < 3; ++i) frame(i);
+    shift::testing::AllocationCounter counter;
+    bool isolated = false;
+    for (int i = 3; i < 20; ++i) {
+      frame(i);
+      isolated = isolated || renderer_->lastFrameIsolated();
+      window_->swap();
+    }
+    EXPECT_EQ(counter.count(), 0u);
+    EXPECT_EQ(isolated, timed && renderer_->softwareDriver());
   }
-  shift::testing::AllocationCounter counter;
-  for (int i = 3; i < 13; ++i) {
-    testing::fillTestScene(list, meshes_, static_cast<float>(i));
-    renderer_->render(list, 1280, 720);
+}
+
+TEST_F(RendererOffscreen, TimesEachPassThatDrewSomething) {
+  renderer_->setDetailedPassTimes(true);
+  RenderList list;
+  testing::fillTestScene(list, meshes_);
+  // Enough frames for the results of the first ones to have come back, isolated ones included.
+  for (int i = 0; i < 24; ++i) {
+    renderer_->render(list, 640, 360);
     window_->swap();
   }
-  EXPECT_EQ(counter.count(), 0u);
+  const PassTimes& t = renderer_->passTimes();
+  ASSERT_GT(t.frame, 0u);
+  EXPECT_EQ(t.gpuValid, renderer_->gpuPassTimers());
+  EXPECT_EQ(t.isolated, renderer_->softwareDriver());
+  // The test scene has shadows, a sky, opaque meshes and a UI panel; there is no sponsor card.
+  for (Pass p : {Pass::ShadowMap, Pass::Sky, Pass::Opaque, Pass::UiText, Pass::CopyToWindow}) {
+    SCOPED_TRACE(passName(p));
+    EXPECT_GT(t.cpu[static_cast<size_t>(p)], 0.0);
+    if (t.gpuValid) {
+      EXPECT_GT(t.gpu[static_cast<size_t>(p)], 0.0);
+    }
+  }
+  EXPECT_EQ(t.cpu[static_cast<size_t>(Pass::SponsorCard)], 0.0);
+
+  // With a card up, what follows its first item is the card's pass.
+  list.sponsorCardFirst = static_cast<uint32_t>(list.overlay.size());
+  list.addQuad({0, 0, 640, 360}, {0.1f, 0.1f, 0.2f, 1});
+  for (int i = 0; i < 24; ++i) {
+    renderer_->render(list, 640, 360);
+    window_->swap();
+  }
+  EXPECT_GT(renderer_->passTimes().cpu[static_cast<size_t>(Pass::SponsorCard)], 0.0);
 }
 
 TEST_F(RendererOffscreen, CullsWhatIsBehindTheCamera) {
