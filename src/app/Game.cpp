@@ -26,7 +26,7 @@
 #include "platform/services/Graphics.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
-#include "platform/reflect/ClassInfo.h"
+#include "platform/typeinfo/ClassInfo.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/setup/FrameOrder.h"

@@ -3,7 +3,7 @@
 #include "demo/ExampleBehaviours.h"
 #include "demo/ExampleUi.h"
 #include "demo/KitDemoDirector.h"
-#include "platform/reflect/ClassInfo.h"
+#include "platform/typeinfo/ClassInfo.h"
 
 namespace shift::demo {
 

@@ -13,7 +13,7 @@
 //    a new platform singleton registers its own hook with `Registry::addResetHook`.
 // Call resetProcess() inside a case only to stand for a restart of the game.
 #include "platform/core/Log.h"
-#include "platform/reflect/ClassInfo.h"
+#include "platform/typeinfo/ClassInfo.h"
 
 namespace shift::testing {
 

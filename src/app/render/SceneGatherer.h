@@ -17,7 +17,7 @@
 #include "app/render/Renderer.h"
 #include "app/render/SceneLook.h"
 #include "platform/kit/Minimap.h"
-#include "platform/reflect/ClassInfo.h"
+#include "platform/typeinfo/ClassInfo.h"
 
 namespace shift::platform {
 class Scene;

@@ -15,10 +15,11 @@
 
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
-#include "platform/reflect/ClassInfo.h"
+#include "platform/reflect/ValueText.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/Store.h"
+#include "platform/typeinfo/ClassInfo.h"
 
 namespace shift::app {
 using namespace shift::platform;

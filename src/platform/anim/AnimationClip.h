@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/anim/Curve.h"
-#include "platform/reflect/Value.h"
+#include "platform/typeinfo/Value.h"
 
 namespace shift::platform {
 

@@ -26,8 +26,8 @@
 
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/AnimatorController.h"
-#include "platform/reflect/ClassInfo.h"
 #include "platform/scene/Object.h"
+#include "platform/typeinfo/ClassInfo.h"
 
 namespace shift::platform {
 

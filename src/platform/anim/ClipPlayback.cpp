@@ -1,8 +1,8 @@
 #include "platform/anim/ClipPlayback.h"
 
 #include "platform/core/Log.h"
-#include "platform/reflect/ClassInfo.h"
 #include "platform/scene/Scene.h"
+#include "platform/typeinfo/ClassInfo.h"
 
 #include <cmath>
 

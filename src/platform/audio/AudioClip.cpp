@@ -10,7 +10,7 @@
 #include <fstream>
 
 #include "platform/audio/Synth.h"
-#include "platform/reflect/ClassInfo.h"
+#include "platform/typeinfo/ClassInfo.h"
 
 namespace shift::platform {
 namespace {

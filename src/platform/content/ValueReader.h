@@ -11,7 +11,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/content/ContentFaults.h"
-#include "platform/reflect/ClassInfo.h"
+#include "platform/typeinfo/ClassInfo.h"
 
 namespace shift::platform {
 class Template;

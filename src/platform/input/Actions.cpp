@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/core/Log.h"
-#include "platform/reflect/ClassInfo.h"
 #include "platform/store/Store.h"
+#include "platform/typeinfo/ClassInfo.h"
 
 namespace shift::platform {
 namespace {

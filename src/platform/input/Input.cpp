@@ -10,7 +10,7 @@
 #include "platform/core/Errors.h"
 #include "platform/input/Actions.h"
 #include "platform/core/Log.h"
-#include "platform/reflect/ClassInfo.h"
+#include "platform/typeinfo/ClassInfo.h"
 
 namespace shift::platform {
 namespace {

@@ -1,7 +1,7 @@
 #include "platform/input/Screen.h"
 
 #include "platform/core/Log.h"
-#include "platform/reflect/ClassInfo.h"
+#include "platform/typeinfo/ClassInfo.h"
 
 namespace shift::platform {
 namespace {

@@ -3,8 +3,8 @@
 // what the character's hit-particle component is told about a hit.
 #include <string>
 
-#include "platform/reflect/ClassInfo.h"
 #include "platform/scene/Object.h"
+#include "platform/typeinfo/ClassInfo.h"
 
 namespace shift::platform {
 

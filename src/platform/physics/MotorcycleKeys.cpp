@@ -6,7 +6,7 @@
 #include "platform/input/Actions.h"
 #include "platform/input/Input.h"
 #include "platform/physics/MotorcycleController.h"
-#include "platform/reflect/ClassInfo.h"
+#include "platform/typeinfo/ClassInfo.h"
 
 namespace shift::platform {
 namespace {

@@ -3,9 +3,9 @@
 #include <array>
 
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/reflect/ClassInfo.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Object.h"
+#include "platform/typeinfo/ClassInfo.h"
 
 namespace shift::platform {
 

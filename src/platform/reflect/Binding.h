@@ -2,8 +2,8 @@
 // A method bound by name on another object, as UI buttons and event triggers hold them.
 #include <string>
 
-#include "platform/reflect/Value.h"
 #include "platform/scene/Handle.h"
+#include "platform/typeinfo/Value.h"
 
 namespace shift::platform {
 

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/reflect/ValueText.h"
+
 namespace shift::platform {
 
 namespace reflect_detail {

@@ -17,9 +17,9 @@
 
 #include "platform/core/List.h"
 #include "platform/reflect/Binding.h"
-#include "platform/reflect/ClassInfo.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Template.h"
+#include "platform/typeinfo/ClassInfo.h"
 
 namespace shift::platform {
 

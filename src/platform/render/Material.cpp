@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "platform/reflect/ClassInfo.h"
+#include "platform/typeinfo/ClassInfo.h"
 
 namespace shift::platform {
 

@@ -8,7 +8,7 @@
 #include <unordered_map>
 
 #include "platform/core/Math.h"
-#include "platform/reflect/ClassInfo.h"
+#include "platform/typeinfo/ClassInfo.h"
 
 namespace shift::platform {
 

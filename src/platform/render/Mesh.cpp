@@ -1,6 +1,6 @@
 #include "platform/core/Files.h"
 #include "platform/render/Mesh.h"
-#include "platform/reflect/ClassInfo.h"
+#include "platform/typeinfo/ClassInfo.h"
 
 #include <fmt/format.h>
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
-#include "platform/reflect/ClassInfo.h"
+#include "platform/typeinfo/ClassInfo.h"
 
 namespace shift::platform {
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "platform/reflect/Reflect.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Routine.h"
 #include "platform/scene/Scene.h"
@@ -16,7 +15,20 @@ ClassInfo& Component::staticClass() {
   return info;
 }
 
-SHIFT_REGISTER(Behaviour) {}
+// Behaviour registers by hand: the registration helpers (reflect/Reflect.h) build on the scene.
+ClassInfo& Behaviour::staticClass() {
+  static ClassInfo info("Behaviour", &Super::staticClass());
+  return info;
+}
+
+namespace {
+[[maybe_unused]] const bool behaviourRegistered = [] {
+  ClassInfo& info = Behaviour::staticClass();
+  info.setFactory([] { return std::unique_ptr<Component>(new Behaviour()); });
+  Registry::add(info);
+  return true;
+}();
+}  // namespace
 
 void Component::setEnabled(bool on) {
   if (enabled_ == on) return;

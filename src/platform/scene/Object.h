@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/reflect/ClassInfo.h"
-#include "platform/reflect/Value.h"
+#include "platform/typeinfo/ClassInfo.h"
+#include "platform/typeinfo/Value.h"
 #include "platform/scene/Handle.h"
 #include "platform/scene/Transform.h"
 

@@ -7,10 +7,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/reflect/ClassInfo.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/SceneSystem.h"
 #include "platform/scene/Template.h"
+#include "platform/typeinfo/ClassInfo.h"
 
 namespace shift::platform {
 

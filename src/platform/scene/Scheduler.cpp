@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/reflect/ClassInfo.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
+#include "platform/typeinfo/ClassInfo.h"
 
 namespace shift::platform {
 

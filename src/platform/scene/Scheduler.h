@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/reflect/Value.h"
 #include "platform/scene/Handle.h"
+#include "platform/typeinfo/Value.h"
 
 namespace shift::platform {
 

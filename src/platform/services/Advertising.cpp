@@ -4,8 +4,8 @@
 #include <exception>
 
 #include "platform/core/Log.h"
-#include "platform/reflect/ClassInfo.h"
-#include "platform/reflect/Value.h"
+#include "platform/typeinfo/ClassInfo.h"
+#include "platform/typeinfo/Value.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"

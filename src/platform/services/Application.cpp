@@ -4,10 +4,10 @@
 #include <string>
 
 #include "platform/core/Log.h"
-#include "platform/reflect/ClassInfo.h"
 #include "platform/scene/Engine.h"
 #include "platform/services/Address.h"
 #include "platform/services/ProcessLauncher.h"
+#include "platform/typeinfo/ClassInfo.h"
 
 namespace shift::platform {
 namespace {

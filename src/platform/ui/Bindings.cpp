@@ -1,8 +1,8 @@
 #include "platform/ui/Bindings.h"
 
-#include "platform/reflect/ClassInfo.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
+#include "platform/typeinfo/ClassInfo.h"
 #include "platform/ui/PointerEvents.h"
 
 namespace shift::platform {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
-#include "platform/reflect/ClassInfo.h"
+#include "platform/typeinfo/ClassInfo.h"
 #include "platform/scene/Time.h"
 #include "RescueScene.h"
 

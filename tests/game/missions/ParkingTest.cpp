@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
-#include "platform/reflect/ClassInfo.h"
+#include "platform/typeinfo/ClassInfo.h"
 #include "platform/scene/Scene.h"
 #include "RescueScene.h"
 

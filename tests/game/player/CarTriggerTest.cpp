@@ -13,8 +13,8 @@
 #include "platform/kit/Minimap.h"
 #include "platform/kit/MinimapMarker.h"
 #include "platform/physics/PhysicsFixture.h"
-#include "platform/reflect/ClassInfo.h"
 #include "platform/store/Store.h"
+#include "platform/typeinfo/ClassInfo.h"
 #include "platform/ui/Canvas.h"
 
 namespace shift::testing {

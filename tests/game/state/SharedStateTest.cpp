@@ -4,9 +4,9 @@
 #include <string>
 
 #include "game/state/SavedKeys.h"
-#include "platform/reflect/ClassInfo.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/store/Store.h"
+#include "platform/typeinfo/ClassInfo.h"
 #include "support/TestEngine.h"
 
 namespace shift::testing {

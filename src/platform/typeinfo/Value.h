@@ -1,5 +1,7 @@
 #pragma once
-// Values that cross the registry: method arguments (Arg) and field values (Value).
+// Values that cross the registry: method arguments (Arg) and field values (Value). References
+// to objects, components and templates are held as plain pointers of classes declared only, so
+// this sits below the scene; reflect/ValueText.h writes them as text.
 #include <string>
 #include <variant>
 #include <vector>
@@ -72,8 +74,5 @@ struct Value {
   template <typename T>
   const T& as() const { return std::get<T>(v); }
 };
-
-// Value as text for messages and automation output.
-std::string valueToString(const Value& value);
 
 }  // namespace shift::platform

@@ -1,13 +1,10 @@
-#include "platform/reflect/ClassInfo.h"
+#include "platform/typeinfo/ClassInfo.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-
-#include "platform/scene/Object.h"
-#include "platform/scene/Template.h"
 
 namespace shift::platform {
 
@@ -52,8 +49,6 @@ std::string fieldTypeName(const FieldType& t) {
   if (t.kind == FieldKind::List) return "list of " + one(t.element);
   return one(t.kind);
 }
-
-std::unique_ptr<Component> ClassInfo::create() const { return factory_ ? factory_() : nullptr; }
 
 bool ClassInfo::isA(const ClassInfo& cls) const {
   for (const ClassInfo* c = this; c; c = c->base_)
@@ -145,79 +140,6 @@ bool Registry::addResetHook(void (*hook)()) {
 void Registry::resetProcess() {
   resetStatics();
   for (void (*hook)() : resetHooks()) hook();
-}
-
-const char* argTypeName(ArgType t) {
-  switch (t) {
-    case ArgType::None: return "none";
-    case ArgType::Int: return "int";
-    case ArgType::Float: return "float";
-    case ArgType::Bool: return "bool";
-    case ArgType::String: return "string";
-    case ArgType::BoolString: return "bool and string";
-  }
-  return "?";
-}
-
-ArgType argTypeOf(const Arg& a) {
-  switch (a.index()) {
-    case 1: return ArgType::Int;
-    case 2: return ArgType::Float;
-    case 3: return ArgType::Bool;
-    case 4: return ArgType::String;
-    case 5: return ArgType::BoolString;
-    default: return ArgType::None;
-  }
-}
-
-std::string argToString(const Arg& a) {
-  switch (a.index()) {
-    case 1: return std::to_string(std::get<int>(a));
-    case 2: return fmt::format("{}", std::get<float>(a));
-    case 3: return std::get<bool>(a) ? "true" : "false";
-    case 4: return fmt::format("\"{}\"", std::get<std::string>(a));
-    case 5: return fmt::format("{}, \"{}\"", std::get<BoolString>(a).flag, std::get<BoolString>(a).text);
-    default: return "";
-  }
-}
-
-std::string valueToString(const Value& value) {
-  struct V {
-    std::string operator()(std::monostate) const { return "none"; }
-    std::string operator()(bool b) const { return b ? "true" : "false"; }
-    std::string operator()(int i) const { return std::to_string(i); }
-    std::string operator()(float f) const { return fmt::format("{}", f); }
-    std::string operator()(const std::string& s) const { return fmt::format("\"{}\"", s); }
-    std::string operator()(const Vec2& p) const { return fmt::format("({}, {})", p.x, p.y); }
-    std::string operator()(const Vec3& p) const { return fmt::format("({}, {}, {})", p.x, p.y, p.z); }
-    std::string operator()(const Vec4& p) const {
-      return fmt::format("({}, {}, {}, {})", p.x, p.y, p.z, p.w);
-    }
-    std::string operator()(const Quat& q) const {
-      return fmt::format("({}, {}, {}, {})", q.x, q.y, q.z, q.w);
-    }
-    std::string operator()(const Color& c) const {
-      return fmt::format("rgba({}, {}, {}, {})", c.r, c.g, c.b, c.a);
-    }
-    std::string operator()(const ObjectLink& l) const {
-      if (!l.object) return "none";
-      return l.object->path();
-    }
-    std::string operator()(const TemplateLink& l) const { return l.tmpl ? l.tmpl->name() : "none"; }
-    std::string operator()(const BindingValue& b) const {
-      return fmt::format("{}.{}({})", b.target.object ? b.target.object->path() : "none", b.method,
-                         argToString(b.arg));
-    }
-    std::string operator()(const ValueList& list) const {
-      std::string out = "[";
-      for (size_t i = 0; i < list.size(); ++i) {
-        if (i) out += ", ";
-        out += valueToString(list[i]);
-      }
-      return out + "]";
-    }
-  };
-  return std::visit(V{}, value.v);
 }
 
 }  // namespace shift::platform

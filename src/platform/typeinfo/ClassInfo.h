@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/reflect/Value.h"
+#include "platform/typeinfo/Value.h"
 
 namespace shift::platform {
 
@@ -78,8 +78,10 @@ class ClassInfo {
   const ClassInfo* base() const { return base_; }
   // True when this is cls or derives from it.
   bool isA(const ClassInfo& cls) const;
-  // A new instance, or nullptr for abstract classes.
-  std::unique_ptr<Component> create() const;
+  // A new instance, or nullptr for abstract classes. (A template only so that it compiles where
+  // Component is complete: the type information sits below the scene, which defines it.)
+  template <typename C = Component>
+  std::unique_ptr<C> create() const { return factory_ ? factory_() : nullptr; }
   bool canCreate() const { return static_cast<bool>(factory_); }
 
   // Field by name, searching base classes too; nullptr when there is none.
