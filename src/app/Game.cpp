@@ -18,6 +18,7 @@
 #include "platform/anim/AnimationLibrary.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/content/ContentSource.h"
+#include "platform/input/PadSettings.h"
 #include "platform/input/Screen.h"
 #include "platform/render/Mesh.h"
 #include "platform/services/Advertising.h"
@@ -177,6 +178,7 @@ int runGame(const Options& given) {
   std::unique_ptr<Store> store = SqliteStore::open(storePath);
   engine.setStore(store.get());
   Actions::load(*store);  // the player's key and pad bindings, before any scene reads them
+  PadSettings::apply(*store);
   content.attach(engine.scenes());
 
   std::string first = startScene(options, content);

@@ -94,7 +94,7 @@ struct State {
   bool padConnected = false;
   std::array<float, kGamepadAxes> padAxis{};
   std::array<bool, kGamepadButtons> padHeld{}, padPrev{}, padDown{}, padUp{};
-  float deadZone = 0.2f;
+  PadResponse response;
   std::array<float, kMappingCount> smoothed{};
   bool hasSensor = false;
   Vec3 sensor{0, 0, -1};
@@ -131,10 +131,25 @@ const Mapping* findMapping(std::string_view name, size_t* index = nullptr) {
   return nullptr;
 }
 
-float applyDeadZone(float v, float dz) {
-  float m = std::fabs(v);
-  if (m < dz || m == 0) return 0;
-  return std::copysign(std::min(1.0f, (m - dz) / (1.0f - dz)), v);
+// Magnitudes inside the dead zone read 0; the rest is stretched over 0..1 so the response starts
+// at 0 just past the zone instead of jumping, then multiplied by the sensitivity and capped at 1.
+float shaped(float magnitude, float deadZone, float sensitivity) {
+  if (magnitude <= deadZone || magnitude <= 0) return 0;
+  return std::min(1.0f, (magnitude - deadZone) / (1.0f - deadZone) * sensitivity);
+}
+
+// A stick's component after the dead zone. The zone is a circle around the centre, so a stick
+// resting slightly off centre reads 0 on both axes, and a push along one axis is not cut on the
+// other (a square zone would snap diagonals to the axes).
+float stickComponent(const State& s, GamepadAxis axis) {
+  const bool left = axis == GamepadAxis::LeftX || axis == GamepadAxis::LeftY;
+  const float x = s.padAxis[static_cast<size_t>(left ? GamepadAxis::LeftX : GamepadAxis::RightX)];
+  const float y = s.padAxis[static_cast<size_t>(left ? GamepadAxis::LeftY : GamepadAxis::RightY)];
+  const float m = std::sqrt(x * x + y * y);
+  const float out = shaped(std::min(m, 1.0f), s.response.stickDeadZone, s.response.stickSensitivity);
+  if (out == 0) return 0;
+  const float v = axis == GamepadAxis::LeftX || axis == GamepadAxis::RightX ? x : y;
+  return std::clamp(v / m * out, -1.0f, 1.0f);
 }
 
 const Action* action(std::string_view id) { return id.empty() ? nullptr : Actions::find(id); }
@@ -309,6 +324,18 @@ void removeOne(std::vector<std::unique_ptr<T>>& list, const T* item) {
 
 }  // namespace
 
+PadResponse PadResponse::clamped() const {
+  auto finite = [](float v, float fallback) { return std::isfinite(v) ? v : fallback; };
+  const PadResponse d;
+  PadResponse r;
+  r.stickDeadZone = std::clamp(finite(stickDeadZone, d.stickDeadZone), 0.0f, kMaxDeadZone);
+  r.triggerDeadZone = std::clamp(finite(triggerDeadZone, d.triggerDeadZone), 0.0f, kMaxDeadZone);
+  r.stickSensitivity = std::clamp(finite(stickSensitivity, d.stickSensitivity), kMinSensitivity, kMaxSensitivity);
+  r.triggerSensitivity =
+      std::clamp(finite(triggerSensitivity, d.triggerSensitivity), kMinSensitivity, kMaxSensitivity);
+  return r;
+}
+
 void VirtualButton::pressed() {
   if (!held_) down_ = true;
   held_ = true;
@@ -440,7 +467,15 @@ float Input::gamepadAxis(GamepadAxis axis) {
   const State& s = state();
   auto i = static_cast<size_t>(axis);
   if (!s.padConnected || i >= s.padAxis.size()) return 0;
-  return applyDeadZone(s.padAxis[i], s.deadZone);
+  if (axis == GamepadAxis::LeftTrigger || axis == GamepadAxis::RightTrigger)
+    return shaped(std::max(0.0f, s.padAxis[i]), s.response.triggerDeadZone, s.response.triggerSensitivity);
+  return stickComponent(s, axis);
+}
+
+float Input::gamepadAxisRaw(GamepadAxis axis) {
+  const State& s = state();
+  auto i = static_cast<size_t>(axis);
+  return s.padConnected && i < s.padAxis.size() ? s.padAxis[i] : 0;
 }
 
 bool Input::gamepadButton(GamepadButton button) {
@@ -451,8 +486,24 @@ bool Input::gamepadButton(GamepadButton button) {
 
 InputDevice Input::lastDevice() { return state().lastDevice; }
 
-float Input::gamepadDeadZone() { return state().deadZone; }
-void Input::setGamepadDeadZone(float deadZone) { state().deadZone = std::clamp(deadZone, 0.0f, 0.95f); }
+bool Input::gamepadButtonDown(GamepadButton button) {
+  const State& s = state();
+  auto i = static_cast<size_t>(button);
+  return s.padConnected && i < s.padDown.size() && s.padDown[i];
+}
+
+bool Input::gamepadButtonUp(GamepadButton button) {
+  const State& s = state();
+  auto i = static_cast<size_t>(button);
+  return i < s.padUp.size() && s.padUp[i];
+}
+
+float Input::gamepadDeadZone() { return state().response.stickDeadZone; }
+void Input::setGamepadDeadZone(float deadZone) { state().response.stickDeadZone = std::clamp(deadZone, 0.0f, PadResponse::kMaxDeadZone); }
+
+PadResponse Input::padResponse() { return state().response; }
+
+void Input::setPadResponse(const PadResponse& response) { state().response = response.clamped(); }
 
 // --- tilt ---
 
@@ -543,7 +594,7 @@ void Input::reset() {
   s.padPrev.fill(false);
   s.padDown.fill(false);
   s.padUp.fill(false);
-  s.deadZone = 0.2f;
+  s.response = PadResponse{};
   s.smoothed.fill(0);
   s.hasSensor = false;
   s.sensor = Vec3{0, 0, -1};

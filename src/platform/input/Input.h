@@ -21,8 +21,9 @@
 //   Fire1       fire: F, left Ctrl, gamepad west button
 //   Submit      submit: Return, keypad Enter, south button;  Cancel: cancel: Escape, east button
 // getAxis smooths the keyboard part (3 units per second toward the keys, snapping to 0
-// on reversal); getAxisRaw does not. Gamepad sticks and triggers pass a dead zone
-// (default 0.2: smaller magnitudes read 0, larger ones are rescaled to 0..1).
+// on reversal); getAxisRaw does not. Gamepad sticks and triggers pass their dead zone and
+// sensitivity (PadResponse): a stick's zone is a circle (a stick resting off centre reads 0
+// on both axes), the rest is rescaled to 0..1, multiplied by the sensitivity and capped at 1.
 // A name nothing answers to reads 0 / not held.
 //
 // Tilt: acceleration() is the device's acceleration in g. Until the device layer feeds
@@ -46,6 +47,22 @@ enum class GamepadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger
 enum class GamepadButton {
   South, East, West, North, LeftShoulder, RightShoulder, Back, Start, LeftStick, RightStick,
   DPadUp, DPadDown, DPadLeft, DPadRight, Count
+};
+
+// How sticks and triggers answer: the dead zone (a fraction of full travel that reads 0) and
+// the sensitivity (a factor on what is left; above 1 full output comes before full travel).
+struct PadResponse {
+  static constexpr float kMaxDeadZone = 0.9f;
+  static constexpr float kMinSensitivity = 0.25f;
+  static constexpr float kMaxSensitivity = 4.0f;
+  // Worn sticks rest up to about 0.15 off centre; 0.2 keeps them from creeping.
+  float stickDeadZone = 0.2f;
+  float triggerDeadZone = 0.1f;
+  float stickSensitivity = 1.0f;
+  float triggerSensitivity = 1.0f;
+
+  // This response with each value moved into its range.
+  PadResponse clamped() const;
 };
 
 // A value published under an axis name by an on-screen control.
@@ -150,12 +167,23 @@ class Input {
   // The device of the player's last press: a key, mouse button or finger going down, or a pad
   // button going down or a stick or trigger crossing half way (the keyboard wins a tie).
   static InputDevice lastDevice();
-  // Stick or trigger after the dead zone (sticks -1..1 with up positive, triggers 0..1).
+  // Stick or trigger after the dead zone and sensitivity (sticks -1..1 with up positive, triggers 0..1); 0 unplugged.
   static float gamepadAxis(GamepadAxis axis);
+  // Stick or trigger as the pad reports it, before the dead zone; 0 unplugged.
+  static float gamepadAxisRaw(GamepadAxis axis);
+  // Button held now; false unplugged.
   static bool gamepadButton(GamepadButton button);
+  // Button went down / up in this frame (unplugging a pad with a button held reports it up).
+  static bool gamepadButtonDown(GamepadButton button);
+  static bool gamepadButtonUp(GamepadButton button);
+  // The sticks' dead zone.
   static float gamepadDeadZone();
-  // Sets the dead zone, clamped to [0, 0.95].
+  // Sets the sticks' dead zone, clamped to [0, PadResponse::kMaxDeadZone].
   static void setGamepadDeadZone(float deadZone);
+  // The dead zones and sensitivities in force.
+  static PadResponse padResponse();
+  // Sets them, each clamped to its range (dead zones 0..kMaxDeadZone, sensitivities kMin..kMaxSensitivity).
+  static void setPadResponse(const PadResponse& response);
 
   // --- tilt ---
   // Acceleration of the device in g (see the header comment for the desktop fallback).

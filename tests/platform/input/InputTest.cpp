@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "platform/input/Input.h"
@@ -206,6 +207,81 @@ TEST_F(InputTest, JumpComesFromAVirtualButtonSpaceOrTheGamepad) {
   frames(1);
   EXPECT_FALSE(Input::getButton("Jump"));
   EXPECT_FALSE(Input::getButton("NoSuchButton"));
+}
+
+TEST_F(InputTest, SticksPassARoundDeadZoneAndTriggersTheirOwn) {
+  struct Case {
+    const char* what;
+    PadResponse response;
+    GamepadAxis axis;  // the one read
+    float x, y;        // the left stick as reported
+    float trigger;     // the right trigger as reported
+    float expected;
+  };
+  const PadResponse standard;
+  PadResponse keen;
+  keen.stickSensitivity = 2;
+  keen.triggerSensitivity = 2;
+  PadResponse wide;
+  wide.stickDeadZone = 0.5f;
+  wide.triggerDeadZone = 0.5f;
+  const Case cases[] = {
+      {"a stick resting off centre on both axes reads 0", standard, GamepadAxis::LeftX, 0.14f, 0.14f, 0, 0},
+      // A square zone would leave x at 0 here; the round one sees the push on the whole stick.
+      {"a diagonal push keeps its small axis", standard, GamepadAxis::LeftX, 0.15f, 0.9f, 0, 0.1464f},
+      {"past the zone the push is rescaled", standard, GamepadAxis::LeftX, 0.6f, 0, 0, 0.5f},
+      {"full travel reads 1", standard, GamepadAxis::LeftY, 0, -1, 0, -1},
+      {"a stick past the unit circle stays inside it", standard, GamepadAxis::LeftX, 1, 1, 0, 0.7071f},
+      {"sensitivity reaches full output early", keen, GamepadAxis::LeftX, 0.6f, 0, 0, 1},
+      {"sensitivity doubles a small push", keen, GamepadAxis::LeftX, 0.4f, 0, 0, 0.5f},
+      {"a wide zone swallows half the travel", wide, GamepadAxis::LeftX, 0.45f, 0, 0, 0},
+      {"a trigger resting a little pressed reads 0", standard, GamepadAxis::RightTrigger, 0, 0, 0.08f, 0},
+      {"a trigger past its zone is rescaled", standard, GamepadAxis::RightTrigger, 0, 0, 0.55f, 0.5f},
+      {"a trigger's sensitivity", keen, GamepadAxis::RightTrigger, 0, 0, 0.325f, 0.5f},
+      {"a trigger's wide zone", wide, GamepadAxis::RightTrigger, 0, 0, 0.75f, 0.5f},
+  };
+  InputFeed::setGamepadConnected(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Input::setPadResponse(c.response);
+    InputFeed::setGamepadAxis(GamepadAxis::LeftX, c.x);
+    InputFeed::setGamepadAxis(GamepadAxis::LeftY, c.y);
+    InputFeed::setGamepadAxis(GamepadAxis::RightTrigger, c.trigger);
+    frames(1);
+    EXPECT_NEAR(Input::gamepadAxis(c.axis), c.expected, 1e-3f);
+  }
+  InputFeed::setGamepadConnected(false);
+  frames(1);
+  EXPECT_EQ(Input::gamepadAxis(GamepadAxis::RightTrigger), 0) << "an unplugged pad reads nothing";
+  EXPECT_EQ(Input::gamepadAxisRaw(GamepadAxis::LeftX), 0);
+}
+
+TEST_F(InputTest, PadResponsesOutsideTheirRangesAreClamped) {
+  PadResponse wild;
+  wild.stickDeadZone = 2;
+  wild.triggerDeadZone = -1;
+  wild.stickSensitivity = 0;
+  wild.triggerSensitivity = std::numeric_limits<float>::quiet_NaN();
+  Input::setPadResponse(wild);
+  const PadResponse r = Input::padResponse();
+  EXPECT_FLOAT_EQ(r.stickDeadZone, PadResponse::kMaxDeadZone);
+  EXPECT_FLOAT_EQ(r.triggerDeadZone, 0);
+  EXPECT_FLOAT_EQ(r.stickSensitivity, PadResponse::kMinSensitivity);
+  EXPECT_FLOAT_EQ(r.triggerSensitivity, 1) << "not a number falls back to the default";
+}
+
+TEST_F(InputTest, GamepadButtonsReportTheirEdges) {
+  InputFeed::setGamepadConnected(true);
+  InputFeed::setGamepadButton(GamepadButton::DPadDown, true);
+  frames(1);
+  EXPECT_TRUE(Input::gamepadButtonDown(GamepadButton::DPadDown));
+  frames(1);
+  EXPECT_FALSE(Input::gamepadButtonDown(GamepadButton::DPadDown));
+  EXPECT_TRUE(Input::gamepadButton(GamepadButton::DPadDown));
+  InputFeed::setGamepadConnected(false);  // unplugged with the button held
+  frames(1);
+  EXPECT_TRUE(Input::gamepadButtonUp(GamepadButton::DPadDown));
+  EXPECT_FALSE(Input::gamepadButton(GamepadButton::DPadDown));
 }
 
 TEST_F(InputTest, KeyboardAxesAreSmoothedAndRawAxesAreNot) {
