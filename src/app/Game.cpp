@@ -12,6 +12,7 @@
 
 #include "app/BenchmarkRecorder.h"
 #include "app/GameHost.h"
+#include "app/devices/VirtualPad.h"
 #include "app/Presentation.h"
 #include "app/script/ScriptRunner.h"
 #include "demo/DemoClasses.h"
@@ -269,6 +270,17 @@ int runGame(const Options& given) {
       error = "the picture could not be written";
       return false;
     };
+
+  // Started on the first `pad` command: other runs never touch the joystick subsystem.
+  VirtualPad virtualPad;
+  host.pad = [&](std::string& error) -> VirtualPad* {
+    if (!show.devices) show.devices = std::make_unique<Devices>(options.headless);
+    if (!show.devices->running()) {
+      error = "the game-controller subsystem did not start";
+      return nullptr;
+    }
+    return &virtualPad;
+  };
 
   int code = 0;
   if (!options.script.empty()) {

@@ -27,6 +27,11 @@ void GameHost::setAdsPolicy(const std::string& policy) {
   if (auto p = parseAdPolicy(policy)) AdvertisingService::instance().setPolicy(*p);
 }
 
+VirtualPad* GameHost::virtualPad(std::string& outError) {
+  if (pad) return pad(outError);
+  return ScriptHost::virtualPad(outError);
+}
+
 bool GameHost::audioPaused() { return AudioListener::pause; }
 
 Vec2 GameHost::screenSize() { return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}; }

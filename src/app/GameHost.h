@@ -19,6 +19,8 @@ class GameHost : public ScriptHost {
   std::function<void()> frame;
   // Writes a PNG of the current frame; unset when nothing is drawn.
   std::function<bool(const std::string&, std::string&)> capture;
+  // The run's virtual pad with its devices started, or nullptr with the reason; unset: none.
+  std::function<VirtualPad*(std::string&)> pad;
 
   void runFrame() override;
   bool screenshot(const std::string& path, std::string& outError) override;
@@ -26,6 +28,7 @@ class GameHost : public ScriptHost {
   bool audioPaused() override;
   platform::Vec2 screenSize() override;
   bool screenCentre(platform::SceneObject& object, platform::Vec2& outCentre) override;
+  VirtualPad* virtualPad(std::string& outError) override;
 
  private:
   platform::Engine& engine_;

@@ -56,9 +56,14 @@ bool Presentation::open(const Options& options, bool offscreen) {
 }
 
 bool Presentation::pumpEvents(Engine&) {
-  if (!window) return true;
-  bool keepGoing = true;
   SDL_Event e;
+  if (!window) {
+    // Headless: only controllers report, and only once something started them.
+    if (devices)
+      while (SDL_PollEvent(&e)) devices->handle(e, Screen::width(), Screen::height());
+    return true;
+  }
+  bool keepGoing = true;
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT) keepGoing = false;
     if (window->handleEvent(e)) Screen::setSize(window->width(), window->height());

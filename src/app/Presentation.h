@@ -39,6 +39,7 @@ struct Presentation {
   bool open(const Options& options, bool offscreen);
   // Reports the window's events to the input and handles quit, resize, F11 (fullscreen) and F3 (the
   // timing overlay); false on quit.
+  // Without a window, reports only what the devices (when started) have to say.
   // While a sponsor card is up, clicks and touches go to the card and Escape leaves it: the
   // game underneath sees none of them (nor the releases of presses the card took).
   bool pumpEvents(platform::Engine& engine);

@@ -76,7 +76,7 @@ bool buttonOf(Uint8 b, GamepadButton& out) {
 
 }  // namespace
 
-Devices::Devices() {
+Devices::Devices(bool virtualOnly) : virtualOnly_(virtualOnly) {
   subsystem_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   if (!subsystem_) {
     Log::info("No game controllers: {}", SDL_GetError());
@@ -92,11 +92,30 @@ Devices::~Devices() {
 
 void Devices::openController(int deviceIndex) {
   if (!SDL_IsGameController(deviceIndex)) return;
+  if (virtualOnly_ && !SDL_JoystickIsVirtual(deviceIndex)) return;
+  // SDL also sends an added event for each pad that was in when the subsystem started, which
+  // the constructor has opened already.
+  const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+  for (SDL_GameController* open : controllers_)
+    if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(open)) == id) return;
   if (SDL_GameController* c = SDL_GameControllerOpen(deviceIndex)) {
     controllers_.push_back(c);
     Log::info("Game controller connected: {}", SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "unnamed");
     InputFeed::setGamepadConnected(true);
   }
+}
+
+void Devices::closeController(SDL_JoystickID id) {
+  auto it = std::find_if(controllers_.begin(), controllers_.end(), [id](SDL_GameController* c) {
+    return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)) == id;
+  });
+  if (it == controllers_.end()) return;
+  SDL_GameControllerClose(*it);
+  controllers_.erase(it);
+  Log::info("Game controller disconnected");
+  // The pad's buttons and sticks are let go with it; another pad still in keeps the gamepad on.
+  InputFeed::setGamepadConnected(false);
+  if (!controllers_.empty()) InputFeed::setGamepadConnected(true);
 }
 
 void Devices::handle(const SDL_Event& e, int windowWidth, int windowHeight) {
@@ -143,16 +162,9 @@ void Devices::handle(const SDL_Event& e, int windowWidth, int windowHeight) {
     case SDL_CONTROLLERDEVICEADDED:
       openController(e.cdevice.which);
       break;
-    case SDL_CONTROLLERDEVICEREMOVED: {
-      SDL_GameController* gone = SDL_GameControllerFromInstanceID(e.cdevice.which);
-      if (gone) {
-        SDL_GameControllerClose(gone);
-        controllers_.erase(std::remove(controllers_.begin(), controllers_.end(), gone), controllers_.end());
-        Log::info("Game controller disconnected");
-      }
-      InputFeed::setGamepadConnected(!controllers_.empty());
+    case SDL_CONTROLLERDEVICEREMOVED:
+      closeController(e.cdevice.which);
       break;
-    }
     case SDL_CONTROLLERAXISMOTION: {
       GamepadAxis a;
       if (!axisOf(e.caxis.axis, a)) break;

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <utility>
 
+#include "app/devices/VirtualPad.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/reflect/ValueText.h"
@@ -439,6 +440,18 @@ const std::vector<ScriptRunner::Row>& ScriptRunner::rows() {
       {"key", {"key NAME down|up|tap", "2 for tap, else 0", "a key: H, Return, Space, Left, LeftShift, F11..."},
        &ScriptRunner::runKey},
       {"axis", {"axis NAME VALUE", "0", "sets the virtual axis NAME to VALUE (-1 to 1)"}, &ScriptRunner::runAxis},
+      {"pad", {"pad plug|unplug", "0", "plugs the virtual gamepad in or out; the game sees it as a pad on a cable"},
+       &ScriptRunner::runPad},
+      {"pad",
+       {"pad BUTTON down|up|tap", "2 for tap, else 0",
+        "a button of the virtual gamepad by SDL's name: a, b, x, y, back, start, leftshoulder, rightshoulder, "
+        "leftstick, rightstick, dpup, dpdown, dpleft, dpright"},
+       &ScriptRunner::runPad},
+      {"pad",
+       {"pad AXIS VALUE", "0",
+        "a stick of the virtual gamepad (leftx, lefty, rightx, righty: -1 to 1, y positive down) or a trigger "
+        "(lefttrigger, righttrigger: 0 to 1)"},
+       &ScriptRunner::runPad},
       {"tilt", {"tilt X", "0", "tilts the device sideways by X g (-10 to 10)"}, &ScriptRunner::runTilt},
       {"ads",
        {"ads watch|skip|unavailable", "0", "the advertising policy from now on (a rewarded video's countdown is 5 s)"},
@@ -625,6 +638,41 @@ bool ScriptRunner::runAxis(const Line& line) {
     axes_.push_back(axis);
   }
   axis->update(static_cast<float>(v));
+  return true;
+}
+
+bool ScriptRunner::runPad(const Line& line) {
+  const char* usage = "usage: pad plug|unplug, pad BUTTON down|up|tap or pad AXIS VALUE";
+  const std::string& what = arg(line, 1);
+  if (what.empty()) return fail(line, usage);
+  std::string error;
+  VirtualPad* pad = host_.virtualPad(error);
+  if (!pad) return fail(line, "no pad: " + error);
+  if (what == "plug" || what == "unplug") {
+    if (line.words.size() != 2) return fail(line, usage);
+    if (what == "unplug") pad->unplug();
+    else if (!pad->plug(error)) return fail(line, "the pad cannot be plugged in: " + error);
+    return true;
+  }
+  if (line.words.size() != 3) return fail(line, usage);
+  const SDL_GameControllerButton button = VirtualPad::buttonNamed(what);
+  if (button != SDL_CONTROLLER_BUTTON_INVALID) {
+    const std::string& how = arg(line, 2);
+    if (how != "down" && how != "up" && how != "tap") return fail(line, usage);
+    if (!pad->setButton(button, how != "up", error)) return fail(line, error);
+    if (how == "tap") {
+      host_.runFrame();
+      if (!pad->setButton(button, false, error)) return fail(line, error);
+      host_.runFrame();
+    }
+    return true;
+  }
+  const SDL_GameControllerAxis axis = VirtualPad::axisNamed(what);
+  if (axis == SDL_CONTROLLER_AXIS_INVALID) return fail(line, fmt::format("the pad has no button or axis named {}", what));
+  double v = 0;
+  const bool trigger = VirtualPad::isTrigger(axis);
+  if (!realNumber(line, arg(line, 2), trigger ? "a pad trigger" : "a pad stick", trigger ? 0 : -1, 1, v)) return false;
+  if (!pad->setAxis(axis, static_cast<float>(v), error)) return fail(line, error);
   return true;
 }
 

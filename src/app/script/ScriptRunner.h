@@ -21,6 +21,8 @@ class VirtualAxis;
 
 namespace shift::app {
 
+class VirtualPad;
+
 // What the runner needs from the game around it.
 class ScriptHost {
  public:
@@ -37,6 +39,11 @@ class ScriptHost {
   virtual platform::Vec2 screenSize() = 0;
   // Centre of an object's on-screen rectangle in pixels, origin top-left, y down; false when it has none.
   virtual bool screenCentre(platform::SceneObject& object, platform::Vec2& outCentre) = 0;
+  // The run's virtual pad, its devices started on first use; nullptr with the reason when there is none.
+  virtual VirtualPad* virtualPad(std::string& outError) {
+    outError = "this run has no virtual pad";
+    return nullptr;
+  }
 };
 
 // One script command as the README and --help list it.
@@ -90,6 +97,7 @@ class ScriptRunner {
   bool runPointerUp(const Line& line);
   bool runKey(const Line& line);
   bool runAxis(const Line& line);
+  bool runPad(const Line& line);
   bool runTilt(const Line& line);
   bool runAds(const Line& line);
   bool runStore(const Line& line);
