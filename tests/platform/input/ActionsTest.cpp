@@ -113,8 +113,8 @@ TEST_F(ActionsTest, AnActionIsHeldByItsKeysItsPadAndOnScreenPressesWithEdgesOnce
     EXPECT_EQ(Actions::up("transform"), s.up);
     EXPECT_FLOAT_EQ(Actions::value("transform"), s.value);
   }
-  // The race pedal reads the trigger's travel after the dead zone.
-  EXPECT_NEAR(Actions::value("race"), 0.25f, 1e-4f);
+  // The race pedal reads the trigger's travel after the triggers' dead zone (0.1).
+  EXPECT_NEAR(Actions::value("race"), (0.4f - 0.1f) / 0.9f, 1e-4f);
   EXPECT_FALSE(Actions::held("race"));
   EXPECT_FALSE(Actions::held("no such action"));
 }
