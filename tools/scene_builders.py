@@ -128,6 +128,14 @@ def box_collider(size, center=(0, 0, 0), trigger=False):
     return {"type": "BoxCollider", "fields": f}
 
 
+def vehicle_sound(volume=0.3):
+    """A drivable vehicle's sound: the looping engine, heard while someone drives it with its pitch
+    following the throttle and the revs (EngineSound), and a bang when it runs into something
+    (CrashSound), both on the one audio source."""
+    return [{"type": "AudioSource", "fields": {"clip": "engine", "loop": True, "volume": volume, "playOnAwake": False}},
+            {"type": "EngineSound"}, {"type": "CrashSound"}]
+
+
 def obj(name, comps=None, children=None, key=None, active=True, transform=None, tag=None):
     """A scene object; `key` is a Key from key(), a name others point at, or None for a fresh key."""
     o = {"id": _place(key), "name": name}

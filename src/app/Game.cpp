@@ -228,8 +228,12 @@ int runGame(const Options& given) {
   // The command line is this run's choice: it outranks the saved setting.
   if (options.fullscreen) Display::setFullscreen(true);
   SoundSettings soundSettings;
-  soundSettings.headless = options.headless;
+  soundSettings.headless = options.headless && !options.sound;
+  soundSettings.logCues = options.sound;
   show.sound.open(soundSettings);
+  // A headless run that is heard keeps to the wall clock: the device mixes in real time, and a
+  // frame run ahead of it would start and end short sounds before any of them reached the mix.
+  const bool paced = options.headless && options.sound;
 
   // The benchmark's frames are 1/60 s of game time each, so its script plays the same minute
   // however long drawing takes; each is timed whole, events to swap.
@@ -258,6 +262,7 @@ int runGame(const Options& given) {
       // Headless frames are exactly 1/60 s; windowed ones take the real time.
       engine.frame(options.headless ? 1.0 / 60.0 : show.clock.tick());
       show.sound.sync(engine.activeScene());
+      if (paced) show.clock.pace(1.0 / 60.0);
       // Headless runs draw only the frames they take pictures of: nobody sees the others, and a
       // software-rendered city would cost most of a scripted run's time.
       if (!options.headless) show.draw(engine.activeScene());

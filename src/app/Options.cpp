@@ -32,6 +32,9 @@ bool parseWhole(std::string_view text, T lo, T hi, T& out) {
 int parseOptions(int argc, char** argv, Options& out) {
   CLI::App cli{"Shift City: drive, fight and rescue in one city; a submarine mode besides."};
   cli.add_flag("--headless", out.headless, "No window and no sound device; every frame is exactly 1/60 s");
+  cli.add_flag("--sound", out.sound,
+               "Open the sound device in a headless run too (frames then keep to the wall clock) and log when "
+               "each sound is first heard, on the mix's own clock");
   std::string frames, seed;
   cli.add_option("--frames", frames, "Stop after N frames (0 to 100000000)");
   cli.add_option("--script", out.script, "Run an automation script (see the README)")->check(CLI::ExistingFile);

@@ -10,6 +10,7 @@ namespace shift::app {
 
 struct Options {
   bool headless = false;           // no window, no sound device, exactly 1/60 s per frame
+  bool sound = false;              // open the sound device when headless too, paced to the wall clock
   std::optional<long> frames;      // stop after this many frames
   std::string script;              // automation script to run
   std::optional<uint64_t> seed;    // random seed

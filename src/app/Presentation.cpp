@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <thread>
 #include <vector>
 
 #include "app/render/SceneLook.h"
@@ -22,6 +23,20 @@ double FrameClock::tick() {
   started_ = true;
   last_ = now;
   return dt;
+}
+
+void FrameClock::pace(double seconds) {
+  using namespace std::chrono;
+  const auto now = steady_clock::now();
+  if (!pacing_) {
+    pacing_ = true;
+    due_ = now;
+    return;
+  }
+  due_ += duration_cast<steady_clock::duration>(duration<double>(seconds));
+  // Catching up would play a stretch of the game faster than its sounds are mixed.
+  if (now - due_ > milliseconds(250)) due_ = now;
+  if (due_ > now) std::this_thread::sleep_until(due_);
 }
 
 bool Presentation::open(const Options& options, bool offscreen) {

@@ -26,10 +26,15 @@ namespace shift::app {
 class FrameClock {
  public:
   double tick();
+  // Sleeps until `seconds` of real time have passed since the last pace (none on the first call).
+  // A run that fell more than a quarter second behind counts on from now rather than racing.
+  void pace(double seconds);
 
  private:
   std::chrono::steady_clock::time_point last_{};
   bool started_ = false;
+  std::chrono::steady_clock::time_point due_{};
+  bool pacing_ = false;
 };
 
 struct Presentation {

@@ -15,7 +15,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import dial  # noqa: E402
-from scene_builders import bind, box_collider, img, key, mesh, obj, ref, rt, txt, write  # noqa: E402
+from scene_builders import bind, box_collider, vehicle_sound, img, key, mesh, obj, ref, rt, txt, write  # noqa: E402
 
 ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..')
 RIDER_LAYER = 10                         # the bike and its rider: the camera looks past them
@@ -148,7 +148,7 @@ bike = obj("Motorbike", [
         "animations.left": "left", "animations.back": "back", "animations.jump": "jump", "RestTime": 5}},
     {"type": "MotorGUI", "fields": {"arrow": "MotorArrow", "tachoMeter": "MotorTachoMeter",
                                     "GUISkin": ref(DISPLAY_SKIN, "GuiSkin")}},
-    {"type": "AudioSource", "fields": {"clip": "engine", "loop": True, "volume": 0.25}}], [
+    *vehicle_sound(0.25)], [
     rider,
     # Tipped up a little, so the crash ray in the air looks nearly level: a bike landing a jump
     # nose first crashes only when it comes down steeper than about 40 degrees.

@@ -9,7 +9,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from common import (BRA, CAMERA_WALLS, CAR_CAMERA, CAR_FORMS, CC, CHARACTERS, FULL, GAME_CONTROLLER,  # noqa: E402
                     HUD, LEVELS, MINIMAP, MISSIONS, PLAYER_HUD, PLAYER_ROOTS, POWER_SLIDER, ROBOT_CAMERA,
                     ROBOT_FORMS, ROOT, SHOOT, TL, Level, button, label, mesh, panel)
-from scene_builders import bind, img, key, obj, ref, rt, txt, write  # noqa: E402
+from scene_builders import bind, vehicle_sound, img, key, obj, ref, rt, txt, write  # noqa: E402
 
 
 def build_mission(lv):
@@ -108,8 +108,7 @@ for k, (name, body, trim, scale) in enumerate(CHARACTERS):
         {"type": "Rigidbody", "fields": {"mass": 1200, "centerOfMass": [0, 0.1, 0]}},
         {"type": "BoxCollider", "fields": {"size": [1.8, 0.7, 4.2], "center": [0, 0.75, 0]}},
         {"type": "CarController", "fields": {"topSpeed": 110, "engineTorque": 420}},
-        {"type": "CarInputStage"},
-        {"type": "AudioSource", "fields": {"clip": "engine", "loop": True, "volume": 0.3, "playOnAwake": True}}]
+        {"type": "CarInputStage"}] + vehicle_sound()
         + [c for lv in levels_and_streets for c in lv.car_components],
         [shell, light, muzzle, mount] + level_parts("car_children", k) + model_rest,
         key=CAR_FORMS[k], tag="PlayerCar", active=False)

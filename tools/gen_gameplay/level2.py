@@ -6,7 +6,7 @@ from armed_cars import (PROJECTILE, barrel, canvas, car_body, car_camera, car_ph
                         enter_button, fire_button, hint, info_panel, write_templates)
 from city import landmark
 from common import CAR_CAMERA, CAR_FORMS, MINIMAP, MISSIONS, PLAYER_HUD, TC, mesh, slider_bar
-from scene_builders import key, obj, ref
+from scene_builders import vehicle_sound, key, obj, ref
 
 
 def spill(lv, name, pos):
@@ -47,7 +47,7 @@ def mission(lv):
         # The volume sits inside the solid box, where no robot can stand: in this level the car is
         # offered by the marked zone to the player's own car, never to a robot walking up to it.
         {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [1.4, 0.8, 3.8], "center": [0, 0.85, 0]}},
-        {"type": "AudioSource", "fields": {"clip": "engine", "loop": True, "volume": 0.3, "playOnAwake": False}},
+        *vehicle_sound(),
         {"type": "CarScript", "fields": {"sd": ref(armour_bar, "Slider")}},
         {"type": "CarShooting", "fields": {
             "ShootButton": ref(fire), "torpedoSpawns": [ref(m) for m in muzzles],

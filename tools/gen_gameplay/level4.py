@@ -15,7 +15,7 @@ import math
 
 from armed_cars import BLAST, FORM_CAM, PROJECTILE, canvas, hint, write_templates
 from common import BRA, CAR_CAMERA, CAR_FORMS, MINIMAP, MISSIONS, PLAYER_HUD, label, mesh
-from scene_builders import bind, img, key, obj, ref, rt
+from scene_builders import bind, vehicle_sound, img, key, obj, ref, rt
 
 ZONE = (240, -120)            # the courier zone, on the road to the highway
 BIKE = (254, -125.5, 90)      # parked at the south kerb past the zone (clear of its volume), facing east
@@ -130,6 +130,7 @@ def mission(lv):
         box_collider((0.4, 0.75, 1.8), (0, 0.675, 0)),
         box_collider((3.6, 3, 4), (0, 1.5, 0), trigger=True),
         {"type": "InputMotorcycleController"},
+        *vehicle_sound(0.25),
         {"type": "BikeTrigger", "fields": {
             "bikeplayer": [ref(rider)] * 4, "mainplayer": [ref(c) for c in CAR_FORMS],
             "bikecanvas": ref(bike_canvas), "ruvocanvas": ref(PLAYER_HUD, "Canvas"),

@@ -12,7 +12,7 @@
 import math, os, sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
-from scene_builders import bind, box_collider, img, key, mesh, obj, ref, rt, txt, write  # noqa: E402
+from scene_builders import bind, box_collider, vehicle_sound, img, key, mesh, obj, ref, rt, txt, write  # noqa: E402
 
 ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..')
 
@@ -144,6 +144,7 @@ car = obj("ParkedCar", [
     box_collider((5.6, 3, 7), (0, 1.5, 0), trigger=True),
     {"type": "CarController", "fields": {"topSpeed": 110, "engineTorque": 420}},
     {"type": "PrimitiveModel", "fields": {"kind": "Car", "bodyColor": "#C8202A", "trimColor": "#1E2228"}},
+    *vehicle_sound(),
     {"type": "CarTrigger", "fields": {
         "carplayer": [ref(CAR_DRIVER)], "mainplayer": [ref(ROBOT)],
         "carcanvas": ref(CAR_CANVAS), "ruvocanvas": ref(FOOT_CANVAS, "Canvas"),
@@ -169,6 +170,7 @@ bike = obj("ParkedBike", [
     box_collider((0.4, 0.6, 1.8), (0, 0.75, 0)),
     box_collider((3.6, 3, 4), (0, 1.5, 0), trigger=True),
     {"type": "InputMotorcycleController"},
+    *vehicle_sound(0.25),
     {"type": "BikeTrigger", "fields": {
         "bikeplayer": [ref(BIKE_RIDER)], "mainplayer": [ref(ROBOT)],
         "bikecanvas": ref(BIKE_CANVAS), "ruvocanvas": ref(FOOT_CANVAS, "Canvas"),

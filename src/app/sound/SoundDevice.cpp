@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <fmt/format.h>
+
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
@@ -27,6 +29,9 @@ using platform::Vec3;
 namespace {
 
 // Clips are mono or stereo on the device; anything wider is folded to mono.
+// A voice the device meets less than this far into its clip started since the last sync.
+constexpr float kFreshVoiceSeconds = 0.1f;
+
 int deviceChannels(const AudioClip& clip) { return clip.channels == 2 ? 2 : 1; }
 
 ALenum formatOf(const AudioClip& clip) {
@@ -95,7 +100,11 @@ bool SoundDevice::open(const SoundSettings& settings) {
   }
   const ALCchar* specifier = alcGetString(device_, ALC_DEVICE_SPECIFIER);
   const std::string deviceText = specifier ? specifier : "default output";
-  if (!createContext(nullptr, deviceText)) return false;
+  // Many sounds at once (two guns firing together over the music and the engine) can add up past
+  // full scale; the limiter keeps the output from clipping on every kind of output, float ones too.
+  const bool limiter = alcIsExtensionPresent(device_, "ALC_SOFT_output_limiter");
+  const ALCint attributes[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
+  if (!createContext(limiter ? attributes : nullptr, deviceText)) return false;
   Log::info("Sound device: {}", deviceText);
   return true;
 }
@@ -128,6 +137,11 @@ bool SoundDevice::createContext(const ALCint* attributes, const std::string& wha
     goSilent("cannot start mixing on " + what + ": " + alcErrorText(device_));
     return false;
   }
+  openedAt_ = std::chrono::steady_clock::now();
+  clockQuery_ = alcIsExtensionPresent(device_, "ALC_SOFT_device_clock")
+                    ? reinterpret_cast<LPALCGETINTEGER64VSOFT>(alcGetProcAddress(device_, "alcGetInteger64vSOFT"))
+                    : nullptr;
+  pauseHeld_ = false;
   perSourceDistanceModel_ = alIsExtensionPresent("AL_EXT_source_distance_model");
   if (perSourceDistanceModel_) alEnable(AL_SOURCE_DISTANCE_MODEL);
   alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
@@ -174,6 +188,10 @@ void SoundDevice::sync(const platform::Scene& scene) {
 
   for (Channel& ch : channels_) ch.seen = false;
   pauseCount_ = playCount_ = 0;
+  if (settings_.logCues && AudioListener::pause != pauseHeld_) {
+    pauseHeld_ = AudioListener::pause;
+    Log::write(fmt::format("Sound cue {:.3f} s: the global pause {}", mixSeconds(), pauseHeld_ ? "holds" : "lifts"));
+  }
 
   if (const AudioSystem* audio = scene.system<AudioSystem>()) {
     ListenerFrame listener;
@@ -187,9 +205,19 @@ void SoundDevice::sync(const platform::Scene& scene) {
       for (int i = 0; i < AudioSource::kMaxOneShots; ++i) mirrorVoice(*s, i, listener);
     }
   }
-  // A voice the scene no longer plays (stopped, ended, component gone) gives its source back.
-  for (Channel& ch : channels_)
-    if (ch.inUse && !ch.seen) release(ch);
+  // A voice the scene no longer plays (stopped, ended, object switched off) gives its source back,
+  // but a short sound whose source is gone plays out, as a speaker would: a button that loads
+  // another scene takes its own click with it, which no player would ever hear otherwise.
+  for (Channel& ch : channels_) {
+    if (!ch.inUse || ch.seen) continue;
+    if (ch.playingOut || (!ch.loop && ch.stream < 0 && !platform::Handles::alive(ch.owner))) {
+      ch.playingOut = true;
+      ALint state = AL_STOPPED;
+      alGetSourcei(ch.source, AL_SOURCE_STATE, &state);
+      if (state == AL_PLAYING) continue;
+    }
+    release(ch);
+  }
 
   for (Channel& ch : channels_)
     if (ch.inUse && ch.stream >= 0) refill(ch);
@@ -220,9 +248,30 @@ void SoundDevice::mirrorVoice(const AudioSource& s, int voice, const ListenerFra
   }
   ch->seen = true;
   ch->loop = voice < 0 && s.loop;
-  if (restart) start(*ch, s, voice);
-  applyParameters(*ch, s, voice, listener);
-  scheduleState(*ch, s);
+  if (restart) {
+    start(*ch, s, voice);
+    ch->heard = false;
+  }
+  const float gain = applyParameters(*ch, s, voice, listener);
+  const bool held = scheduleState(*ch, s);
+  if (settings_.logCues) logCue(*ch, s, gain > 0 && !held);
+}
+
+void SoundDevice::logCue(Channel& ch, const AudioSource& s, bool audible) {
+  const bool wasHeard = ch.heard;
+  ch.heard = audible;
+  if (!audible || wasHeard) return;
+  Log::write(fmt::format("Sound cue {:.3f} s: \"{}\" on {}", mixSeconds(), ch.clip ? ch.clip->name : "", s.object().path()));
+}
+
+double SoundDevice::mixSeconds() const {
+  if (!device_ || !context_) return 0;
+  if (clockQuery_) {
+    ALCint64SOFT ns = 0;
+    clockQuery_(device_, ALC_DEVICE_CLOCK_SOFT, 1, &ns);
+    return static_cast<double>(ns) * 1e-9;
+  }
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - openedAt_).count();
 }
 
 void SoundDevice::start(Channel& ch, const AudioSource& s, int voice) {
@@ -236,8 +285,12 @@ void SoundDevice::start(Channel& ch, const AudioSource& s, int voice) {
   ch.clip = &clip;
   alSourceRewind(ch.source);
 
+  // The scene has already advanced a voice it started by the frame it started in; skipping that
+  // much would cut the attack off every click, shot and hit. Only a voice first met well into its
+  // clip (the device opened mid-play) starts where the scene has it.
+  const float from = v.time < kFreshVoiceSeconds ? 0.0f : v.time;
   const size_t startFrame =
-      std::min(clip.frames() - 1, static_cast<size_t>(std::max(0.0f, v.time) * static_cast<float>(clip.sampleRate)));
+      std::min(clip.frames() - 1, static_cast<size_t>(from * static_cast<float>(clip.sampleRate)));
   if (clip.length() >= settings_.streamFromSeconds) {
     ch.stream = acquireStream();
     if (ch.stream < 0)
@@ -260,7 +313,7 @@ void SoundDevice::start(Channel& ch, const AudioSource& s, int voice) {
   }
 }
 
-void SoundDevice::applyParameters(Channel& ch, const AudioSource& s, int voice, const ListenerFrame& listener) {
+float SoundDevice::applyParameters(Channel& ch, const AudioSource& s, int voice, const ListenerFrame& listener) {
   const ALuint src = ch.source;
   float gain = s.mute ? 0.0f : std::clamp(s.volume, 0.0f, 1.0f) * voiceOf(s, voice).volumeScale;
   if (s.pitch > 0) alSourcef(src, AL_PITCH, s.pitch);
@@ -290,20 +343,22 @@ void SoundDevice::applyParameters(Channel& ch, const AudioSource& s, int voice, 
     }
   }
   alSourcef(src, AL_GAIN, gain);
+  return gain;
 }
 
-void SoundDevice::scheduleState(Channel& ch, const AudioSource& s) {
+bool SoundDevice::scheduleState(Channel& ch, const AudioSource& s) {
   ALint state = AL_INITIAL;
   alGetSourcei(ch.source, AL_SOURCE_STATE, &state);
   // A pitch of 0 or less stands the clip still, as the scene's playback position does.
   const bool held = s.isHeld() || s.pitch <= 0;
   if (held) {
     if (state == AL_PLAYING) toPause_[static_cast<size_t>(pauseCount_++)] = ch.source;
-    return;
+    return true;
   }
   const bool starved =
       state == AL_STOPPED && ch.stream >= 0 && !streams_[static_cast<size_t>(ch.stream)].ended;
   if (state == AL_INITIAL || state == AL_PAUSED || starved) toPlay_[static_cast<size_t>(playCount_++)] = ch.source;
+  return false;
 }
 
 void SoundDevice::refill(Channel& ch) {

@@ -9,8 +9,10 @@
 // Steady-state frames allocate nothing.
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -32,6 +34,10 @@ struct SoundSettings {
   bool headless = false;          // no device at all: the game runs silent
   std::string deviceName;         // empty: the system's default output
   float streamFromSeconds = 5.0f; // clips at least this long stream instead of being uploaded whole
+  // Log a cue each time a voice becomes heard (playing, not held, gain above 0) and each time the
+  // global pause holds or lifts, stamped with the mix clock: seconds of sound mixed since the
+  // device opened, so a recording of the output can be lined up with what the game did.
+  bool logCues = false;
 };
 
 class SoundDevice {
@@ -85,6 +91,9 @@ class SoundDevice {
   int buffersCached() const { return static_cast<int>(buffers_.size()); }
   // The device side of a source's voice: -1 for its clip, 0..kMaxOneShots-1 for a one-shot slot.
   ChannelState inspect(const platform::AudioSource& source, int voice) const;
+  // Seconds of sound the device has mixed since it opened (its own clock where it has one, else
+  // the wall clock since opening); 0 when silent.
+  double mixSeconds() const;
 
  private:
   struct Stream {
@@ -103,6 +112,8 @@ class SoundDevice {
     const platform::AudioClip* clip = nullptr;
     int stream = -1;  // index into streams_, or -1 for a whole-clip buffer
     bool loop = false;
+    bool heard = false;  // audible at the last sync (for the cue log)
+    bool playingOut = false;  // its source is gone; released when the sound ends
   };
   struct ListenerFrame {
     bool present = false;
@@ -114,8 +125,10 @@ class SoundDevice {
   void goSilent(const std::string& reason);
   void mirrorVoice(const platform::AudioSource& s, int voice, const ListenerFrame& listener);
   void start(Channel& ch, const platform::AudioSource& s, int voice);
-  void applyParameters(Channel& ch, const platform::AudioSource& s, int voice, const ListenerFrame& listener);
-  void scheduleState(Channel& ch, const platform::AudioSource& s);
+  // Both return what the cue log needs: the gain set, and whether the voice is held.
+  float applyParameters(Channel& ch, const platform::AudioSource& s, int voice, const ListenerFrame& listener);
+  bool scheduleState(Channel& ch, const platform::AudioSource& s);
+  void logCue(Channel& ch, const platform::AudioSource& s, bool audible);
   void refill(Channel& ch);
   bool fillStreamBuffer(Channel& ch, ALuint buffer);
   void release(Channel& ch);
@@ -130,6 +143,9 @@ class SoundDevice {
   ALCcontext* context_ = nullptr;
   bool loopback_ = false;
   bool perSourceDistanceModel_ = false;
+  LPALCGETINTEGER64VSOFT clockQuery_ = nullptr;  // the device's own mix clock, where it has one
+  std::chrono::steady_clock::time_point openedAt_{};
+  bool pauseHeld_ = false;  // the global pause at the last sync (for the cue log)
 
   std::array<Channel, kMaxChannels> channels_{};
   int sourcesMade_ = 0;

@@ -60,6 +60,8 @@ class InputMotorcycleController : public MotorcycleController {
 
   // Sets (or removes) the per-step input stage; errors inside are logged and the step goes on.
   void setInputStage(InputStage stage) { stage_ = std::move(stage); }
+  // True when an input stage is set.
+  bool hasInputStage() const { return static_cast<bool>(stage_); }
   // Hands this step's values in: motor -1..1, steer -1..1, reversing (moving backward on purpose).
   void setRiderInput(float motor, float steer, bool reversing);
   // Signed velocity along the motorcycle's forward axis, units/s.

@@ -186,7 +186,11 @@ TEST_F(SoundDeviceTest, EachClipIsUploadedOnceAndChannelsAreReused) {
     scene().destroy(shooter);
     frames(1);
     device.sync(scene());
-    EXPECT_EQ(device.channelsInUse(), 2) << "a destroyed component releases its channel";
+    EXPECT_EQ(device.channelsInUse(), 3) << "a destroyed component's shot plays out";
+    EXPECT_GT(mixLevel(), kAudible);
+    mixLevel(kRate / 10);  // past the blip's end
+    device.sync(scene());
+    EXPECT_EQ(device.channelsInUse(), 2) << "and then releases its channel";
   }
   EXPECT_EQ(device.buffersCached(), 2);
 }
