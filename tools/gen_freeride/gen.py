@@ -15,7 +15,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import dial  # noqa: E402
-from scene_builders import bind, box_collider, vehicle_sound, img, key, mesh, obj, ref, rt, txt, write  # noqa: E402
+from scene_builders import bind, box_collider, img, key, mesh, obj, ref, rt, txt, vehicle_sound, write  # noqa: E402
 
 ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..')
 RIDER_LAYER = 10                         # the bike and its rider: the camera looks past them

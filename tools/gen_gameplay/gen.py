@@ -9,7 +9,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from common import (BRA, CAMERA_WALLS, CAR_CAMERA, CAR_FORMS, CC, CHARACTERS, FULL, GAME_CONTROLLER,  # noqa: E402
                     HUD, LEVELS, MINIMAP, MISSIONS, PLAYER_HUD, PLAYER_ROOTS, POWER_SLIDER, ROBOT_CAMERA,
                     ROBOT_FORMS, ROOT, SHOOT, TL, Level, button, label, mesh, panel)
-from scene_builders import bind, vehicle_sound, img, key, obj, ref, rt, txt, write  # noqa: E402
+from scene_builders import bind, img, key, obj, ref, rt, txt, vehicle_sound, write  # noqa: E402
 
 
 def build_mission(lv):

@@ -6,7 +6,7 @@ from armed_cars import (PROJECTILE, barrel, canvas, car_body, car_camera, car_ph
                         enter_button, fire_button, hint, info_panel, write_templates)
 from city import landmark
 from common import CAR_CAMERA, CAR_FORMS, MINIMAP, MISSIONS, PLAYER_HUD, TC, mesh, slider_bar
-from scene_builders import vehicle_sound, key, obj, ref
+from scene_builders import key, obj, ref, vehicle_sound
 
 
 def spill(lv, name, pos):

@@ -15,7 +15,7 @@ import math
 
 from armed_cars import BLAST, FORM_CAM, PROJECTILE, canvas, hint, write_templates
 from common import BRA, CAR_CAMERA, CAR_FORMS, MINIMAP, MISSIONS, PLAYER_HUD, label, mesh
-from scene_builders import bind, vehicle_sound, img, key, obj, ref, rt
+from scene_builders import bind, img, key, obj, ref, rt, vehicle_sound
 
 ZONE = (240, -120)            # the courier zone, on the road to the highway
 BIKE = (254, -125.5, 90)      # parked at the south kerb past the zone (clear of its volume), facing east

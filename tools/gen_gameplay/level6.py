@@ -7,7 +7,7 @@ from armed_cars import (PROJECTILE, barrel, canvas, car_body, car_camera, car_ph
 from city import landmark
 from common import (BRA, CC, FULL, GAME_CONTROLLER, MINIMAP, MISSIONS, PLAYER_HUD, POWER_SLIDER, ROBOT_CAMERA,
                     ROBOT_FORMS, label, mesh, slider_bar)
-from scene_builders import bind, vehicle_sound, img, key, obj, ref, rt
+from scene_builders import bind, img, key, obj, ref, rt, vehicle_sound
 
 BLUE_CAR = landmark("chargingBay") + (0,)  # parked in the charging bay, facing north up the avenue
 ENEMIES = [((40, 205), 180, 9), ((122, 121), 270, 6.5)]  # (x, z), heading, speed

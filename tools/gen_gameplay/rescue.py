@@ -27,7 +27,7 @@ from armed_cars import FORM_CAM, canvas, enter_button, hint, info_panel
 from city import landmark
 from common import (BRA, CAMERA_WALLS, CC, CHARACTERS, GAME_CONTROLLER, MINIMAP, MISSIONS, PLAYER_HUD, POWER_SLIDER,
                     ROBOT_CAMERA, ROBOT_FORMS, label, mesh)
-from scene_builders import bind, vehicle_sound, img, key, obj, ref, rt
+from scene_builders import bind, img, key, obj, ref, rt, vehicle_sound
 
 LENGTH = 5.2            # the ambulance, nose to tail
 SENSOR_REACH = 2.5      # the sensors' distance from its centre

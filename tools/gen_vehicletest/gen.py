@@ -12,7 +12,7 @@
 import math, os, sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
-from scene_builders import bind, box_collider, vehicle_sound, img, key, mesh, obj, ref, rt, txt, write  # noqa: E402
+from scene_builders import bind, box_collider, img, key, mesh, obj, ref, rt, txt, vehicle_sound, write  # noqa: E402
 
 ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..')
 
