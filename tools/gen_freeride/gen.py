@@ -64,7 +64,8 @@ MOUNTS = [key("HelmetView"), key("SideView"), key("RampView")]
 objects = [
     obj("Sun", [{"type": "Light", "fields": {"type": "Directional", "color": "#FFF4E0", "intensity": 1.15,
                                                "shadows": True}}], transform={"rotation": [50, -30, 0]}),
-    obj("EventSystem", [{"type": "EventSystem"}, {"type": "StandaloneInputModule", "fields": {"forceModuleActive": True}}]),
+    obj("EventSystem", [{"type": "EventSystem", "fields": {"focusOnlyWhilePaused": True}},
+                        {"type": "StandaloneInputModule", "fields": {"forceModuleActive": True}}]),
     obj("HelpSkin", [{"type": "GuiSkin", "fields": {"fontSize": 15, "boxBackground": "#0B1220B8",
                                                      "labelText": "#E6EEF8"}}], key=HELP_SKIN),
     # The speed label is 100 wide: "100 KM/H" runs past its edge rather than onto a second line.

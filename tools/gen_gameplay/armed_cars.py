@@ -45,7 +45,8 @@ def info_panel(name, title, lines, ok_target, ok_method, color="#FFD040", key=No
     for t in lines:
         kids.append(label("Text", t, (0, y), (440, 32), 20, "#D6E2F5"))
         y -= 32
-    kids.append(button("Ok", "OK", ok_method, pos=(0, -74), size=(160, 52), color="#2FA35A", target=ok_target))
+    kids.append(button("Ok", "OK", ok_method, pos=(0, -74), size=(160, 52), color="#2FA35A", target=ok_target,
+                       focus_while_playing=True))
     return obj(name, [rt((0, 40), (480, 220), **CENTER), img("#0E1626F0")],
                [obj("Accent", [rt((0, 107), (480, 6)), img(color, False)])] + kids, key=key, active=False)
 

@@ -39,12 +39,15 @@ def label(name, text, pos=(0, 0), size=(200, 40), fsize=22, color="#FFFFFF", ali
 
 def button(name, text, method, arg=None, pos=(0, 0), size=(200, 56), color="#2F6FDB", fsize=22, amin=None,
            amax=None, pivot=None, textColor="#FFFFFF", children=None, key=None, target=GAME_CONTROLLER,
-           active=True):
-    """A button calling `method` on `target` (an object, a key or a name), the game controller by default."""
+           active=True, focus_while_playing=False):
+    """A button calling `method` on `target` (an object, a key or a name), the game controller by default.
+    `focus_while_playing`: a card's button the keyboard focus takes while the level runs."""
     kids = list(children or [])
     kids.append(label("Label", text, (0, 0), size, fsize, textColor))
-    return obj(name, [rt(pos, size, amin, amax, pivot), img(color),
-                      {"type": "Button", "fields": {"onClick": [bind(target, method, arg)]}}],
+    fields = {"onClick": [bind(target, method, arg)]}
+    if focus_while_playing:
+        fields["focusWhilePlaying"] = True
+    return obj(name, [rt(pos, size, amin, amax, pivot), img(color), {"type": "Button", "fields": fields}],
                kids, key=key, active=active)
 
 

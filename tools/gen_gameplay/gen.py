@@ -54,7 +54,9 @@ objects.append(obj("City", [{"type": "CityBuilder", "fields": {"seed": 7, "minHe
                                                                  "highwayLength": 400, "details": True}}]))
 # The touch-gesture layer sits with the event system; the steering panel's switch sets whether
 # touches on the on-screen controls stay with the controls.
-objects.append(obj("EventSystem", [{"type": "EventSystem"},
+# While the level runs the arrows and the pad's buttons are the player's: the keyboard focus waits
+# for a pause, except on the cards the level shows during play (focusWhilePlaying).
+objects.append(obj("EventSystem", [{"type": "EventSystem", "fields": {"focusOnlyWhilePaused": True}},
                                    {"type": "StandaloneInputModule", "fields": {"forceModuleActive": True}},
                                    {"type": "TouchGestures"}]))
 MM = 230

@@ -91,7 +91,8 @@ def mission(lv):
     wrecked = obj("Wrecked", [rt((0, -160), (420, 64), **TC), img("#0E1626F0")], [
         obj("Accent", [rt((0, 29), (420, 6)), img("#FFD040", False)]),
         label("Text", "ENEMY CAR WRECKED", (-60, -2), (280, 40), 22, "#FFD040"),
-        button("Ok", "OK", "okbtn", pos=(150, -2), size=(90, 44), color="#2FA35A", target=cars[0], fsize=20)],
+        button("Ok", "OK", "okbtn", pos=(150, -2), size=(90, 44), color="#2FA35A", target=cars[0], fsize=20,
+               focus_while_playing=True)],
         key=objective, active=False)
     status = obj("Status", [rt((0, -18), (620, 28)), txt("ROBOTS DOWN 0/2     CARS WRECKED 0/2", 18, "#D6E2F5")])
     hint = obj("Hint", [rt((0, -70), (640, 76), **TC), img("#0B1220E6", False)], [

@@ -38,8 +38,11 @@ def label(name, text, pos=(0, 0), size=(200, 40), fsize=22, color="#FFFFFF", ali
     return obj(name, [rt(pos, size, **anchor), t], key=key, active=active)
 
 
-def button(name, text, calls, pos, size, color, fsize=22, key=None, active=True, label_key=None, **anchor):
-    return obj(name, [rt(pos, size, **anchor), img(color), {"type": "Button", "fields": {"onClick": calls}}],
+def button(name, text, calls, pos, size, color, fsize=22, key=None, active=True, label_key=None, cancel=False,
+           **anchor):
+    """`cancel`: Esc and the pad's east button press it (the screen's way back)."""
+    fields = {"cancel": True, "onClick": calls} if cancel else {"onClick": calls}
+    return obj(name, [rt(pos, size, **anchor), img(color), {"type": "Button", "fields": fields}],
                [label("Label", text, (0, 0), size, fsize, bold=True, key=label_key)], key=key, active=active)
 
 
@@ -86,9 +89,10 @@ def template(name, root, tag=None):
     write(ROOT, f"content/templates/{name}.json", {"object": root})
 
 
-def event_system():
-    return obj("EventSystem", [{"type": "EventSystem"},
-                               {"type": "StandaloneInputModule", "fields": {"forceModuleActive": True}}])
+def event_system(playing=False):
+    """`playing`: a scene that is played, where the keyboard focus waits for a pause."""
+    es = {"type": "EventSystem", "fields": {"focusOnlyWhilePaused": True}} if playing else {"type": "EventSystem"}
+    return obj("EventSystem", [es, {"type": "StandaloneInputModule", "fields": {"forceModuleActive": True}}])
 
 
 UNDERWATER = {"skyTop": "#0B3A5C", "skyHorizon": "#1F6A8C", "skyGround": "#0A2A40",
@@ -247,7 +251,8 @@ def write_menu():
             label("Title", "SUBMARINE", (-400, 230), (520, 80), 56, "#FFD040", bold=True),
             label("Subtitle", "Sink what shoots at you. Keep the hull dry.", (-400, 175), (520, 34), 20, "#CFE6F5"),
             button("Play", "PLAY", [bind(menu, "PlayGame")], (-400, 70), (380, 76), "#2FA35A", 30),
-            button("Back", "BACK TO THE CITY", [bind(menu, "BackToMain")], (-400, -20), (380, 58), "#2F6FDB", 22),
+            button("Back", "BACK TO THE CITY", [bind(menu, "BackToMain")], (-400, -20), (380, 58), "#2F6FDB", 22,
+                   cancel=True),
             button("Store", "RATE US", [bind(menu, "FeedBack")], (-400, -92), (380, 58), "#2F6FDB", 22),
             button("Quit", "QUIT", [bind(menu, "ExitGame")], (-400, -164), (380, 58), "#B03A30", 22),
             label("Keys", "W S climb and dive, A D turn, E Q throttle", (-400, -236), (500, 24), 16, "#9FC0D8"),
@@ -358,7 +363,7 @@ def write_game():
                            "shipCameraOffsetTarget": [0, 3.5, -20], "rotationFollowStrength": 0.08,
                            "positionFollowStrength": 0.2}}],
             key=CAMERA, transform={"position": [0, 30, -24]}),
-        event_system(),
+        event_system(playing=True),
         submarine,
         obj("SeaFloor", [{"type": "TerrainTileController", "fields": {
             "terrainPrefab": {"template": "SubSeaFloorTile"}, "submarineTransform": ref(SUB)}}]),
@@ -522,7 +527,7 @@ def write_game_over():
             ]),
             button("PlayAgain", "PLAY AGAIN", [bind(menu, "PlayGame")], (-150, -260), (260, 70), "#2FA35A", 26),
             button("Return", "MENU", [bind(menu, "LoadExample", "SubmarineMenu")], (150, -260), (260, 70), "#2F6FDB",
-                   26),
+                   26, cancel=True),
         ]),
     ]
     write(ROOT, "content/scenes/GameOver.json", {"settings": dict(UNDERWATER, about=(

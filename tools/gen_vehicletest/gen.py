@@ -69,7 +69,7 @@ objects.append(obj("Camera", [{"type": "Camera", "fields": {"fieldOfView": 60, "
 # Opened straight from the command line no level has been chosen: play the lot as level 6,
 # whose rules free the entered car.
 objects.append(obj("Level", [{"type": "DefaultLevelNumber", "fields": {"level": 6}}]))
-objects.append(obj("EventSystem", [{"type": "EventSystem"},
+objects.append(obj("EventSystem", [{"type": "EventSystem", "fields": {"focusOnlyWhilePaused": True}},
                                    {"type": "StandaloneInputModule", "fields": {"forceModuleActive": True}}]))
 MM = 200
 objects.append(obj("Minimap", [{"type": "Minimap", "fields": {

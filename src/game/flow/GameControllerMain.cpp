@@ -23,6 +23,7 @@
 #include "platform/scene/Time.h"
 #include "platform/services/Advertising.h"
 #include "platform/store/Store.h"
+#include "platform/ui/FocusNavigation.h"
 #include "platform/ui/Slider.h"
 
 namespace shift::game {
@@ -125,7 +126,11 @@ void GameControllerMain::Start() {
 }
 
 void GameControllerMain::Update() {
-  if (platform::Actions::down(actions::Pause)) escape();
+  // The pause key pauses and resumes; the menus' back (Esc, the pad's east button, which drives
+  // the brake in play) closes what a stopped game shows.
+  const bool back = Time::timeScale() <= 0 && platform::Actions::down("cancel") &&
+                    !platform::FocusNavigation::cancelTaken();
+  if (platform::Actions::down(actions::Pause) || back) escape();
   const int c = store().getInt(keys::Control);
   if (c < 0 || c > 2) return;  // an unknown mode leaves both controls as they are
   for (int i = 0; i < controlMarks.count(); ++i) controlMarks.at(i)->setActive(i == c);

@@ -12,6 +12,7 @@
 #include "platform/scene/Time.h"
 #include "platform/services/Advertising.h"
 #include "platform/services/Application.h"
+#include "platform/ui/FocusNavigation.h"
 
 namespace shift::game {
 
@@ -46,7 +47,8 @@ void MainMenuManager::Start() {
 
 void MainMenuManager::Update() {
   // Esc is the back key: it closes the panel on top; on the bare menu it asks whether to quit.
-  if (!platform::Input::getButtonDown("Cancel")) return;
+  // A panel's own back button may have taken the press already.
+  if (!platform::Input::getButtonDown("Cancel") || platform::FocusNavigation::cancelTaken()) return;
   if (HowToGUI->activeSelf())
     HowToBack();
   else if (exitdialog->activeSelf())

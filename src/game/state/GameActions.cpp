@@ -22,7 +22,7 @@ platform::PadInput stick(A a, bool positive) { return platform::padAxis(a, posit
 
 [[maybe_unused]] const bool kDefined = [] {
   const ActionDef defs[] = {
-      {Punch, "punch", kOnFoot, {K::H}, {}},
+      {Punch, "punch", kOnFoot, {K::H}, {button(B::West)}},
       {SteerLeft, "steer left", kDriving, {K::A, K::LeftArrow}, {stick(A::LeftX, false), button(B::DPadLeft)}},
       {SteerRight, "steer right", kDriving, {K::D, K::RightArrow}, {stick(A::LeftX, true), button(B::DPadRight)}},
       {Race, "race pedal", kDriving, {K::W, K::UpArrow}, {stick(A::RightTrigger, true)}},
@@ -31,7 +31,7 @@ platform::PadInput stick(A a, bool positive) { return platform::padAxis(a, posit
       {Gear, "gear (drive, reverse)", kDriving, {K::G}, {button(B::North)}},
       {Transform, "robot / car", kOnFoot | kDriving, {K::T}, {button(B::RightShoulder)}},
       {GetOnOff, "get on / off the bike", kOnFoot | kDriving, {K::E}, {button(B::LeftShoulder)}},
-      {Pause, "pause the level", kOnFoot | kDriving, {K::Escape}, {}},
+      {Pause, "pause the level", kOnFoot | kDriving, {K::Escape}, {button(B::Start)}},
       {Camera, "next camera view", kFreeRide, {K::C}, {button(B::North)}},
       {Restart, "restart", kFreeRide, {K::R}, {button(B::Back)}},
       {SubClimb, "climb", kSubmarine, {K::W, K::UpArrow}, {stick(A::LeftY, true), button(B::DPadUp)}},

@@ -9,7 +9,10 @@
 
 namespace shift::platform {
 
-SHIFT_REGISTER(EventSystem) { r.field<&EventSystem::dragThreshold>("dragThreshold"); }
+SHIFT_REGISTER(EventSystem) {
+  r.field<&EventSystem::dragThreshold>("dragThreshold");
+  r.field<&EventSystem::focusOnlyWhilePaused>("focusOnlyWhilePaused");
+}
 
 SHIFT_REGISTER(StandaloneInputModule) { r.field<&StandaloneInputModule::forceModuleActive>("forceModuleActive"); }
 

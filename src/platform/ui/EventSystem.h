@@ -16,6 +16,8 @@ class EventSystem : public Component {
  public:
   // Pixels a finger must move from its press before dragging starts.
   int dragThreshold = 10;
+  // A level: while time runs, the keyboard focus leaves the controls alone (FocusNavigation).
+  bool focusOnlyWhilePaused = false;
 
   // The enabled event system of the running scene, or nullptr.
   static EventSystem* current();

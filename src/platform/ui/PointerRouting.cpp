@@ -17,7 +17,10 @@ void PointerRouting::attach(Engine& engine) {
 }
 
 void PointerRouting::beginFrame() {
-  if (UiSystem* ui = UiSystem::current()) ui->routePointers();
+  if (UiSystem* ui = UiSystem::current()) {
+    ui->routePointers();
+    ui->navigate();
+  }
 }
 
 }  // namespace shift::platform

@@ -9,7 +9,11 @@
 
 namespace shift::platform {
 
-SHIFT_REGISTER(Selectable) { r.field<&Selectable::interactable>("interactable"); }
+SHIFT_REGISTER(Selectable) {
+  r.field<&Selectable::interactable>("interactable");
+  r.field<&Selectable::cancel>("cancel");
+  r.field<&Selectable::focusWhilePlaying>("focusWhilePlaying");
+}
 
 SHIFT_REGISTER(Button) {
   r.field<&Button::onClick>("onClick");

@@ -23,6 +23,10 @@ class Selectable : public Component, public PointerHandler {
  public:
   // False: the control ignores the pointer.
   bool interactable = true;
+  // Esc and the pad's east button press the topmost reachable control marked so (FocusNavigation).
+  bool cancel = false;
+  // Takes the keyboard focus while a level runs, too (a card shown during play); see FocusNavigation.
+  bool focusWhilePlaying = false;
 
   // interactable, enabled, and no CanvasGroup above turns interaction off.
   bool isInteractable() const;

@@ -236,10 +236,21 @@ void UiSystem::routePointers() {
   }
 }
 
+void UiSystem::navigate() {
+  EventSystem* es = eventSystem();
+  if (!es || !es->isActiveAndEnabled() || !es->hasActiveModule()) return;
+  refresh();
+  focus_.navigate(*this);
+}
+
 void UiSystem::lateFrame(float) { refresh(); }
 
 void UiSystem::beginGui() { Gui::beginFrame(); }
 
-void UiSystem::endGui() { Gui::endFrame(); }
+void UiSystem::endGui() {
+  // Over everything else the frame draws, so a dialog's own drawing cannot hide it.
+  focus_.drawFocus();
+  Gui::endFrame();
+}
 
 }  // namespace shift::platform

@@ -20,6 +20,7 @@
 #include "platform/core/Math.h"
 #include "platform/scene/Handle.h"
 #include "platform/scene/SceneSystem.h"
+#include "platform/ui/FocusNavigation.h"
 
 namespace shift::platform {
 
@@ -66,6 +67,11 @@ class UiSystem : public SceneSystem {
   Graphic* raycast(Vec2 screen) const;
   // Sends this frame's touches to the pointer handlers (the input step calls this).
   void routePointers();
+  // Moves or presses the keyboard focus for this frame's keys and pad (the input step calls this
+  // after routePointers); does nothing without an active event system.
+  void navigate();
+  // The keyboard and pad focus of this scene's interface.
+  FocusNavigation& focus() { return focus_; }
 
   void lateFrame(float dt) override;
   void beginGui() override;
@@ -89,6 +95,7 @@ class UiSystem : public SceneSystem {
   std::vector<EventSystem*> eventSystems_;
   std::vector<UiElement> elements_;
   std::array<Pointer, 10> pointers_{};
+  FocusNavigation focus_;
 };
 
 }  // namespace shift::platform
