@@ -156,7 +156,8 @@ for n, (lname, (x, z, yaw), fin, haz, timed) in enumerate(LEVELS):
 objects.append(obj("StartPoints", None, starts))
 
 objects.append(obj("Music", [{"type": "AudioSource", "fields": {"clip": "music", "loop": True, "volume": 0.55,
-                                                                "playOnAwake": True}}], key="Music"))
+                                                                "playOnAwake": True, "group": "Music"}}],
+                   key="Music"))
 objects.append(obj("SirenSound", [{"type": "AudioSource", "fields": {"clip": "siren", "loop": True, "volume": 0.6,
                                                                      "mute": True, "playOnAwake": True}}], key="SirenSound"))
 

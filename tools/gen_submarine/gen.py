@@ -67,6 +67,8 @@ def sound(clip, volume=0.8, play=False, loop=False, pitch=1):
         f["loop"] = True
     if pitch != 1:
         f["pitch"] = pitch
+    if clip == "music":
+        f["group"] = "Music"  # follows the player's music volume, not the effects'
     return {"type": "AudioSource", "fields": f}
 
 

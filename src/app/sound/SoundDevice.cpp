@@ -315,7 +315,7 @@ void SoundDevice::start(Channel& ch, const AudioSource& s, int voice) {
 
 float SoundDevice::applyParameters(Channel& ch, const AudioSource& s, int voice, const ListenerFrame& listener) {
   const ALuint src = ch.source;
-  float gain = s.mute ? 0.0f : std::clamp(s.volume, 0.0f, 1.0f) * voiceOf(s, voice).volumeScale;
+  float gain = s.mute ? 0.0f : std::clamp(s.volume, 0.0f, 1.0f) * voiceOf(s, voice).volumeScale * s.groupVolume();
   if (s.pitch > 0) alSourcef(src, AL_PITCH, s.pitch);
   if (ch.stream < 0) alSourcei(src, AL_LOOPING, ch.loop ? AL_TRUE : AL_FALSE);
   alSourcei(src, AL_SOURCE_RELATIVE, AL_TRUE);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/Engine.h"
@@ -220,6 +221,9 @@ void OptionsPanel::showGraphics() {
 }
 
 void OptionsPanel::apply() {
+  // Every source of the game follows its group's setting from here on, in every scene.
+  platform::AudioListener::musicVolume = fractionOf(musicVolume);
+  platform::AudioListener::effectsVolume = fractionOf(effectsVolume);
   for (int i = 0; i < music.count(); ++i) music.at(i)->volume = fractionOf(musicVolume);
   for (int i = 0; i < effects.count(); ++i) effects.at(i)->volume = fractionOf(effectsVolume);
 }

@@ -2,7 +2,9 @@
 // OptionsPanel: the main menu's options. Music and effects volume (sliders 0..1) and the
 // fullscreen wish (a toggle) are kept in the saved store under the game's own keys "opt.music",
 // "opt.effects" (percent, 0 to 100, 100 when never written) and "opt.fullscreen" (0 or 1), and
-// are put on the sliders, the toggle and the listed audio sources before the first frame.
+// are put on the sliders, the toggle and the listed audio sources before the first frame. The
+// volumes also become the listener's music and effects volumes, which every source of its group
+// follows in every scene from then on (the game opens on the main menu, so before any level).
 //
 // A stored volume outside 0..100 is clamped when read, and nothing outside it is ever written.
 // Fullscreen goes through the platform's Display: the first panel of the process applies the
@@ -45,6 +47,7 @@ class OptionsPanel : public platform::Behaviour {
   platform::Ref<platform::Slider> musicSlider;          // 0..1, calls MusicChanged
   platform::Ref<platform::Slider> effectsSlider;        // 0..1, calls EffectsChanged
   platform::Ref<platform::Toggle> fullscreenToggle;     // calls FullscreenChanged
+  // Sources whose own volume is the setting (on top of the group's; none in the shipped menu).
   platform::List<platform::Ref<platform::AudioSource>> music;    // volume follows musicVolume
   platform::List<platform::Ref<platform::AudioSource>> effects;  // volume follows effectsVolume
   int musicVolume = kFullVolume;    // percent, as stored

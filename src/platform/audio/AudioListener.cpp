@@ -9,6 +9,8 @@ namespace shift::platform {
 SHIFT_REGISTER(AudioListener) {
   r.staticField<&AudioListener::pause>("pause");
   r.staticField<&AudioListener::volume>("volume");
+  r.staticField<&AudioListener::musicVolume>("musicVolume");
+  r.staticField<&AudioListener::effectsVolume>("effectsVolume");
 }
 
 void AudioListener::OnEnable() {

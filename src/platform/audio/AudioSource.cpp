@@ -25,6 +25,7 @@ SHIFT_REGISTER(AudioSource) {
   r.field<&AudioSource::minDistance>("minDistance");
   r.field<&AudioSource::maxDistance>("maxDistance");
   r.enumField<&AudioSource::rolloffMode>("rolloffMode", {"Logarithmic", "Linear"});
+  r.enumField<&AudioSource::group>("group", {"Effects", "Music"});
   r.method<&AudioSource::Play>("Play");
   r.method<&AudioSource::Stop>("Stop");
   r.method<&AudioSource::Pause>("Pause");
@@ -98,9 +99,13 @@ float AudioSource::rolloffAt(float d) const {
   return lo / d;
 }
 
+float AudioSource::groupVolume() const {
+  return std::clamp(group == AudioGroup::Music ? AudioListener::musicVolume : AudioListener::effectsVolume, 0.0f, 1.0f);
+}
+
 float AudioSource::audibleVolume() const {
   if (mute || !isPlaying() || isHeld()) return 0;
-  float gain = std::clamp(volume, 0.0f, 1.0f) * AudioListener::volume;
+  float gain = std::clamp(volume, 0.0f, 1.0f) * AudioListener::volume * groupVolume();
   const float blend = std::clamp(spatialBlend, 0.0f, 1.0f);
   if (blend > 0 && object().scene().system<AudioSystem>()) {
     if (AudioListener* l = object().scene().system<AudioSystem>()->listener()) {

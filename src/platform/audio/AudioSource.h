@@ -17,6 +17,8 @@ namespace shift::platform {
 struct AudioClip;
 
 enum class AudioRolloff { Logarithmic, Linear };
+// Which of the player's volume settings a source follows.
+enum class AudioGroup { Effects, Music };
 
 class AudioSource : public Component {
   SHIFT_CLASS(AudioSource, Component)
@@ -44,6 +46,7 @@ class AudioSource : public Component {
   float minDistance = 1;        // full volume inside this distance
   float maxDistance = 500;      // no further attenuation beyond this
   AudioRolloff rolloffMode = AudioRolloff::Logarithmic;
+  AudioGroup group = AudioGroup::Effects;
 
   // Plays `clip` from its start; an unknown or empty clip name is logged and nothing plays.
   void Play();
@@ -68,9 +71,11 @@ class AudioSource : public Component {
   const std::array<Voice, kMaxOneShots>& oneShots() const { return oneShots_; }
   // Number of one-shots playing.
   int oneShotCount() const;
-  // What the listener hears of this source now: volume x global volume x distance rolloff
-  // (blended by spatialBlend); 0 when muted, held or not playing.
+  // What the listener hears of this source now: volume x global volume x its group's volume x
+  // distance rolloff (blended by spatialBlend); 0 when muted, held or not playing.
   float audibleVolume() const;
+  // The listener's volume for this source's group (AudioListener::musicVolume or effectsVolume), 0..1.
+  float groupVolume() const;
   // Distance attenuation alone (1 at or inside minDistance).
   float rolloffAt(float distance) const;
 

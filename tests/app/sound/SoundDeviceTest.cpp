@@ -54,6 +54,8 @@ class SoundDeviceTest : public testing::EngineTest {
     addTone("test-long", 2.0f, 330.0f);      // streams under the settings below
     AudioListener::pause = false;
     AudioListener::volume = 1;
+    AudioListener::musicVolume = 1;
+    AudioListener::effectsVolume = 1;
     SoundSettings settings;
     settings.streamFromSeconds = 1.5f;
     ASSERT_TRUE(device.openLoopback(kRate, settings)) << "ALC_SOFT_loopback is needed for these tests";
@@ -234,6 +236,27 @@ TEST_F(SoundDeviceTest, SourceSettingsAreMirroredOntoTheDevice) {
     scene().destroy(s.object());
     frames(1);
   }
+}
+
+TEST_F(SoundDeviceTest, ThePlayersMusicAndEffectsVolumesScaleTheirOwnGroupsAlone) {
+  AudioSource& song = source("test-tone");
+  song.group = platform::AudioGroup::Music;
+  song.volume = 0.8f;
+  AudioSource& shot = source("test-long");
+  shot.volume = 0.5f;
+  struct Case {
+    float music, effects;
+  } cases[] = {{1, 1}, {0.5f, 1}, {1, 0.25f}, {0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.music << " / " << c.effects);
+    AudioListener::musicVolume = c.music;
+    AudioListener::effectsVolume = c.effects;
+    frames(1);
+    device.sync(scene());
+    EXPECT_NEAR(device.inspect(song, -1).gain, 0.8f * c.music, 1e-5f);
+    EXPECT_NEAR(device.inspect(shot, -1).gain, 0.5f * c.effects, 1e-5f);
+  }
+  EXPECT_LT(settledLevel(), kSilent) << "both at 0: nothing heard";
 }
 
 TEST_F(SoundDeviceTest, PositionsFollowTheListenersTurn) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
@@ -83,6 +84,9 @@ TEST_F(OptionsPanelTest, StoredSettingsReachTheControlsAndSourcesClampedToTheirR
     EXPECT_EQ(options->effectsVolume, c.effects);
     EXPECT_FLOAT_EQ(options->musicSlider->value, c.music / 100.0f);
     EXPECT_FLOAT_EQ(effectSource->volume, c.effects / 100.0f);
+    // Every source of the game, in any scene, follows its group's setting.
+    EXPECT_FLOAT_EQ(AudioListener::musicVolume, c.music / 100.0f);
+    EXPECT_FLOAT_EQ(AudioListener::effectsVolume, c.effects / 100.0f);
     EXPECT_TRUE(options->fullscreenToggle->isOn);
   }
 }
@@ -101,6 +105,8 @@ TEST_F(OptionsPanelTest, MovingTheSlidersStoresPercentsAndSetsTheVolumes) {
     EXPECT_EQ(store().getInt(OptionsPanel::kEffectsKey), 100 - c.stored);
     EXPECT_FLOAT_EQ(musicSource->volume, c.stored / 100.0f);
     EXPECT_FLOAT_EQ(effectSource->volume, (100 - c.stored) / 100.0f);
+    EXPECT_FLOAT_EQ(AudioListener::musicVolume, c.stored / 100.0f);
+    EXPECT_FLOAT_EQ(AudioListener::effectsVolume, (100 - c.stored) / 100.0f);
   }
 }
 
