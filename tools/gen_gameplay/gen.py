@@ -398,11 +398,17 @@ settings = obj("SettingsPanel", [rt((0, 0), (0, 0), **FULL), img("#05080FA8")], 
         gestures,
         button("Close", "X", "CloseSettings", pos=(270, 150), size=(56, 56), color="#5A6680", fsize=26),
     ])], active=False)
-panels.append(settings)
 pause, complete, watch, lose, exit_panel = key(), key(), key(), key(), key()
-panels.append(panel("PausePanel", pause, "PAUSED", "#8FD3FF", ["Take a breath. The city waits."],
+pause_panel = panel("PausePanel", pause, "PAUSED", "#8FD3FF", ["Take a breath. The city waits."],
                     [("Resume", "RESUME", "Resume", "#2FA35A"), ("Restart", "RESTART", "Restart", "#2F6FDB"),
-                     ("Menu", "MENU", "Menu", "#5A6680")]))
+                     ("Menu", "MENU", "Menu", "#5A6680")])
+# The steering panel from the pause too: the HUD's STEERING button lies under the pause's shade,
+# and while the level runs the keyboard and pad focus leave the HUD to the player.
+pause_panel["children"][0]["children"].append(
+    button("Steering", "STEERING", "onsettingbtn", pos=(0, 0), size=(220, 52), color="#26324A", fsize=20))
+panels.append(pause_panel)
+# Over the pause, which opens it.
+panels.append(settings)
 panels.append(panel("LevelCompletePanel", complete, "LEVEL COMPLETE", "#FFD040",
                     ["Level won! +200 cash", "The next level is unlocked."],
                     [("Next", "NEXT", "Next", "#2FA35A"), ("Restart", "REPLAY", "Restart", "#2F6FDB"),

@@ -77,6 +77,9 @@ bool buttonOf(Uint8 b, GamepadButton& out) {
 }  // namespace
 
 Devices::Devices(bool virtualOnly) : virtualOnly_(virtualOnly) {
+  // SDL drops a pad's reports while no window of ours has the focus; an offscreen window never
+  // gets it, and a headless run has nobody to look away.
+  if (virtualOnly) SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   subsystem_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   if (!subsystem_) {
     Log::info("No game controllers: {}", SDL_GetError());

@@ -95,6 +95,7 @@ Selectable* FocusNavigation::focused() const { return shared().shown ? focus_.ge
 
 void FocusNavigation::focus(Selectable* control) {
   focus_ = control;
+  placed_ = false;
   shared().shown = control != nullptr;
 }
 
@@ -218,10 +219,12 @@ void FocusNavigation::navigate(UiSystem& ui) {
       }
   }
   const Candidate* current = find(focus_.getOrNull());
-  if (!current) {
-    // A new screen or a control that went away: the focus starts again on top.
+  if (!current || placed_) {
+    // A new screen or a control that went away: the focus starts again on top, and follows the
+    // top while the player has not moved it (the first frames of a screen may still be covered).
     current = firstOnTop();
     focus_ = current ? current->control : nullptr;
+    placed_ = true;
   }
   if (!moved && !confirm) return;
   // The first key or press only shows where the focus is.

@@ -68,6 +68,7 @@ class FocusNavigation {
   std::vector<Candidate> candidates_;
   Ref<Selectable> focus_;
   bool stickHeld_ = false;  // the left stick is past its flick threshold
+  bool placed_ = false;     // the focus was put on the first control, not moved there by the player
 };
 
 }  // namespace shift::platform
