@@ -89,6 +89,7 @@ struct State {
   Vec2 feedMouse{0};
   bool feedLeftHeld = false;
   bool pointerPresent = true;
+  bool mouseSeen = false;
   std::vector<std::unique_ptr<VirtualAxis>> axes;
   std::vector<std::unique_ptr<VirtualButton>> buttons;
   bool padConnected = false;
@@ -230,6 +231,7 @@ void applyEvent(State& s, const Event& e) {
     }
     case EventKind::MouseMove:
       s.mousePosition = e.position;
+      s.mouseSeen = true;
       break;
     case EventKind::PointerDown: {
       s.pressedThisFrame = true;
@@ -395,6 +397,8 @@ bool Input::getMouseButtonUp(int button) {
 }
 
 bool Input::pointerPresent() { return state().pointerPresent; }
+
+bool Input::mouseHovers() { return state().mouseSeen; }
 
 // --- keys ---
 
@@ -586,6 +590,7 @@ void Input::reset() {
   s.mousePosition = s.feedMouse = Vec2{0};
   s.feedLeftHeld = false;
   s.pointerPresent = true;
+  s.mouseSeen = false;
   s.axes.clear();
   s.buttons.clear();
   s.padConnected = false;

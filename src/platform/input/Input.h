@@ -120,6 +120,8 @@ class Input {
   static bool getMouseButtonUp(int button);
   // True when the device has a touch screen or a mouse (the device layer says; default true).
   static bool pointerPresent();
+  // True once a mouse has reported where it is (fingers never do): only then does a pointer hover.
+  static bool mouseHovers();
 
   // --- keys ---
   // Key held now.

@@ -10,12 +10,20 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Gui.h"
 #include "platform/ui/PointerEvents.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
 
 namespace shift::platform {
 namespace {
 
 constexpr int kMaxDepth = 64;
+// A held control's pictures keep this much of their colour, and the control shrinks to this
+// size about its centre: it reads as pushed in. A hovered control's pictures move this far
+// toward white.
+constexpr float kPressedShade = 0.68f;
+constexpr float kPressedScale = 0.94f;
+constexpr float kHoverLift = 0.2f;
 
 int indexAmongSiblings(const Transform& t) {
   if (const Transform* parent = t.parent()) {
@@ -117,11 +125,41 @@ void UiSystem::refresh() {
   elements_.clear();
   for (Canvas* c : order_) {
     c->applyLayout();
-    walk(c->object(), *c, 1, true);
+    walk(c->object(), *c, 1, true, {});
+  }
+  applyLooks();
+}
+
+void UiSystem::applyLooks() {
+  hovered_ = nullptr;
+  // Only a mouse at rest over the screen hovers: a finger is never anywhere between touches.
+  if (Input::mouseHovers() && !Input::getMouseButton(0)) {
+    if (Graphic* hit = raycast(Vec2(Input::mousePosition()))) {
+      auto* control = dynamic_cast<Selectable*>(findHandler(&hit->object(), PointerEventType::PointerDown));
+      if (control && control->isInteractable()) hovered_ = control;
+    }
+  }
+  for (UiElement& e : elements_) {
+    if (!e.control) continue;
+    if (e.control->isPressed())
+      e.look = UiElement::Look::Pressed;
+    else if (e.control == hovered_)
+      e.look = UiElement::Look::Hovered;
+    if (e.look == UiElement::Look::Normal || !dynamic_cast<const Image*>(e.graphic)) continue;
+    Color& c = e.color;
+    if (e.look == UiElement::Look::Pressed) {
+      c.r *= kPressedShade;
+      c.g *= kPressedShade;
+      c.b *= kPressedShade;
+    } else {
+      c.r += (1 - c.r) * kHoverLift;
+      c.g += (1 - c.g) * kHoverLift;
+      c.b += (1 - c.b) * kHoverLift;
+    }
   }
 }
 
-void UiSystem::walk(SceneObject& o, Canvas& root, float alpha, bool blocks) {
+void UiSystem::walk(SceneObject& o, Canvas& root, float alpha, bool blocks, ControlScope scope) {
   if (!o.activeInHierarchy()) return;
   if (&o != &root.object()) {
     if (Canvas* nested = o.getComponent<Canvas>(); nested && !nested->enabled()) return;
@@ -132,6 +170,11 @@ void UiSystem::walk(SceneObject& o, Canvas& root, float alpha, bool blocks) {
     if (!group || !group->enabled()) continue;
     alpha *= math::clamp01(group->alpha);
     blocks = blocks && group->blocksRaycasts;
+  }
+  if (auto* control = o.getComponent<Selectable>(); control && control->isInteractable()) {
+    scope.control = control;
+    if (auto* rt = o.getComponent<RectTransform>()) scope.centre = o.transform().transformPoint(Vec3(rt->rect().center(), 0));
+    else scope.centre = o.transform().position();
   }
   for (auto& c : o.components()) {
     auto* g = dynamic_cast<Graphic*>(c.get());
@@ -148,9 +191,14 @@ void UiSystem::walk(SceneObject& o, Canvas& root, float alpha, bool blocks) {
     e.color = g->color;
     e.color.a *= alpha;
     e.blocksRaycasts = blocks;
+    e.control = scope.control;
+    // Held controls sink toward their centre; the hit test keeps the unsunk rectangle, so a
+    // finger at the rim stays on the control.
+    if (scope.control && scope.control->isPressed())
+      for (Vec3& p : e.corners) p = scope.centre + (p - scope.centre) * kPressedScale;
     elements_.push_back(e);
   }
-  for (Transform* child : o.transform().children()) walk(child->object(), root, alpha, blocks);
+  for (Transform* child : o.transform().children()) walk(child->object(), root, alpha, blocks, scope);
 }
 
 Graphic* UiSystem::raycast(Vec2 screen) const {

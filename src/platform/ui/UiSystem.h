@@ -6,7 +6,9 @@
 // Draw order: root canvases by sortingOrder (equal orders in scene order), inside a
 // canvas depth first in hierarchy order, so later siblings draw (and are hit) on top.
 // Inactive objects, disabled graphics and canvases, and graphics without a
-// RectTransform are left out. Hit test: the topmost listed graphic with raycastTarget
+// RectTransform are left out. A control (Selectable) shows its state on the graphics at and
+// under it: held down, its pictures darken and the whole control sinks a little toward its
+// centre; under a resting mouse pointer, its pictures lighten. Hit test: the topmost listed graphic with raycastTarget
 // whose rectangle holds the point, skipping those under a CanvasGroup with
 // blocksRaycasts off; it hides everything under it from the pointer.
 //
@@ -29,6 +31,7 @@ class Component;
 class EventSystem;
 class Graphic;
 class Scene;
+class Selectable;
 class SceneObject;
 
 // One graphic of the draw list.
@@ -42,6 +45,11 @@ struct UiElement {
   Color color;
   // False when a CanvasGroup above turns raycasts off.
   bool blocksRaycasts = true;
+  // How the control it belongs to looks (Normal for graphics outside any control).
+  enum class Look : uint8_t { Normal, Hovered, Pressed };
+  Look look = Look::Normal;
+  // The nearest interactable control at or above the graphic, or nullptr.
+  const Selectable* control = nullptr;
 };
 
 class UiSystem : public SceneSystem {
@@ -65,6 +73,8 @@ class UiSystem : public SceneSystem {
   const std::vector<UiElement>& drawList() const { return elements_; }
   // The topmost raycast target under a screen point (after a refresh), or nullptr.
   Graphic* raycast(Vec2 screen) const;
+  // The control the resting mouse is over after the last refresh, or nullptr.
+  const Selectable* hovered() const { return hovered_; }
   // Sends this frame's touches to the pointer handlers (the input step calls this).
   void routePointers();
   // Moves or presses the keyboard focus for this frame's keys and pad (the input step calls this
@@ -85,7 +95,13 @@ class UiSystem : public SceneSystem {
     Vec2 pressPosition{0};
     bool dragging = false;
   };
-  void walk(SceneObject& o, Canvas& root, float alpha, bool blocks);
+  // The control a walk is inside, and the centre its pressed look sinks toward.
+  struct ControlScope {
+    const Selectable* control = nullptr;
+    Vec3 centre{0};
+  };
+  void walk(SceneObject& o, Canvas& root, float alpha, bool blocks, ControlScope scope);
+  void applyLooks();
   Pointer* pointer(int id);
   void releaseAll();
 
@@ -94,6 +110,7 @@ class UiSystem : public SceneSystem {
   std::vector<Canvas*> order_;
   std::vector<EventSystem*> eventSystems_;
   std::vector<UiElement> elements_;
+  const Selectable* hovered_ = nullptr;
   std::array<Pointer, 10> pointers_{};
   FocusNavigation focus_;
 };
