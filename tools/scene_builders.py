@@ -225,3 +225,71 @@ def dump(v, ind=0):
         items = [sp + '  ' + dump(x, ind + 1).lstrip() for x in v]
         return '[\n' + ',\n'.join(items) + '\n' + sp + ']'
     return json.dumps(v, ensure_ascii=False)
+
+
+def write_png(root, rel, n, paint):
+    """Writes an n x n RGBA picture to root/rel; paint(u, v) gives (r, g, b, a) in 0..1 for the
+    centre of each pixel, u right and v up in 0..1."""
+    import struct
+    import zlib
+    rows = bytearray()
+    for y in range(n):
+        rows.append(0)
+        for x in range(n):
+            px = paint((x + 0.5) / n, 1 - (y + 0.5) / n)
+            rows += bytes(max(0, min(255, round(c * 255))) for c in px)
+    def chunk(t, d):
+        return struct.pack(">I", len(d)) + t + d + struct.pack(">I", zlib.crc32(t + d) & 0xFFFFFFFF)
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", n, n, 8, 6, 0, 0, 0)) + \
+        chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
+    path = os.path.join(root, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(png)
+
+
+# The gear button's two faces (carcontrller's gearsp): a big D in drive, a big R in reverse, on
+# the controls' dark face; the "GEAR [G]" label sits under the letter.
+GEAR_SPRITES = ["GearDrive", "GearReverse"]
+
+
+def _strokes(letter):
+    """The letter as line segments in a 0..1 box (y up)."""
+    import math
+
+    def arc(cx, cy, r, a0, a1, steps=16):
+        pts = [(cx + r * math.cos(math.radians(a0 + (a1 - a0) * i / steps)),
+                cy + r * math.sin(math.radians(a0 + (a1 - a0) * i / steps))) for i in range(steps + 1)]
+        return list(zip(pts, pts[1:]))
+    if letter == "D":
+        return [((0.22, 0.0), (0.22, 1.0)), ((0.22, 1.0), (0.42, 1.0)), ((0.22, 0.0), (0.42, 0.0))] + \
+            arc(0.42, 0.5, 0.5, 90, -90)
+    return [((0.22, 0.0), (0.22, 1.0)), ((0.22, 1.0), (0.5, 1.0)), ((0.22, 0.47), (0.5, 0.47)),
+            ((0.48, 0.47), (0.82, 0.0))] + arc(0.5, 0.735, 0.265, 90, -90)
+
+
+def write_gear_sprites(root):
+    import math
+    for name, letter, ink in (("GearDrive", "D", (0.45, 0.95, 0.6)), ("GearReverse", "R", (1.0, 0.66, 0.25))):
+        segs = _strokes(letter)
+        # The letter's box on the face: upper part, above the label.
+        x0, y0, size, half_width = 0.3, 0.36, 0.44, 0.055
+
+        def dist(u, v):
+            gx, gy = (u - x0) / size, (v - y0) / size
+            best = 9.0
+            for (ax, ay), (bx, by) in segs:
+                dx, dy = bx - ax, by - ay
+                t = max(0.0, min(1.0, ((gx - ax) * dx + (gy - ay) * dy) / (dx * dx + dy * dy or 1)))
+                best = min(best, math.hypot(gx - ax - t * dx, gy - ay - t * dy))
+            return best * size
+
+        def paint(u, v):
+            # A rounded square face, soft at the rim.
+            qx, qy = max(abs(u - 0.5) - 0.36, 0), max(abs(v - 0.5) - 0.36, 0)
+            face = max(0.0, min(1.0, (0.12 - math.hypot(qx, qy)) * 128 / 1.5 + 0.5))
+            letter_a = max(0.0, min(1.0, (half_width - dist(u, v)) * 128 / 1.5 + 0.5))
+            bg = (0.15, 0.196, 0.29)
+            rgb = tuple(bg[i] + (ink[i] - bg[i]) * letter_a for i in range(3))
+            return rgb + (face * (0.85 + 0.15 * letter_a),)
+        write_png(root, f"content/textures/{name}.png", 128, paint)

@@ -9,7 +9,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from common import (BRA, CAMERA_WALLS, CAR_CAMERA, CAR_FORMS, CC, CHARACTERS, FULL, GAME_CONTROLLER,  # noqa: E402
                     HUD, LEVELS, MINIMAP, MISSIONS, PLAYER_HUD, PLAYER_ROOTS, POWER_SLIDER, ROBOT_CAMERA,
                     ROBOT_FORMS, ROOT, SHOOT, TL, Level, button, label, mesh, panel)
-from scene_builders import bind, img, key, obj, ref, rt, txt, vehicle_sound, write  # noqa: E402
+from scene_builders import (GEAR_SPRITES, bind, img, key, obj, ref, rt, txt, vehicle_sound, write,  # noqa: E402
+                            write_gear_sprites)
 
 
 def build_mission(lv):
@@ -302,6 +303,7 @@ def write_disc(name, ring):
 
 write_disc("JoystickBase", True)
 write_disc("JoystickKnob", False)
+write_gear_sprites(ROOT)
 knob = key()
 joystick = obj("Joystick", [rt((20, 20), (250, 250), (0, 0), (0, 0), (0, 0)),
                             {"type": "Image", "fields": {"sprite": "JoystickKnob", "color": "#101828F2"}},
@@ -332,15 +334,15 @@ def pedal(name, text, pos, size, color, down, up, also=()):
 
 # The CarControls: child 0 the handlers, 1 the per-player car joysticks (shown in car form), 2
 # and 3 the pedals (car form only); the gear button rides on the brake pedal so it hides with it.
-gear = obj("Gear", [rt((-48, 0), (96, 96), (0, 0), (0, 0), (1, 0)), img("#26324AD8"),
+gear = obj("Gear", [rt((-48, 0), (96, 96), (0, 0), (0, 0), (1, 0)), {"type": "Image", "fields": {"sprite": GEAR_SPRITES[0], "color": "#FFFFFFF0"}}, {"type": "GearPicture", "fields": {"sprites": GEAR_SPRITES}},
                     {"type": "Button", "fields": {"onClick": [bind(CC, "Gear")]}}],
-           [label("Label", "GEAR [G]", (0, 0), (96, 96), 17)])
+           [label("Label", "GEAR [G]", (0, -34), (96, 24), 13, "#A8C4E8")])
 brake = pedal("Brake", "BRAKE", (-162, 28), (120, 130), "#B03A30D8", "brakebuttndown", "brakebuttnUp")
 brake["children"].append(gear)
 car_joysticks = [obj(f"Joystick{k + 1}", [rt((0, 0), (0, 0))], active=False) for k in range(4)]
 car_controls = obj("CarControls", [rt(), {"type": "Canvas", "fields": {"sortingOrder": 0}}], [
     obj("carcontrller", [{"type": "carcontrller", "fields": {
-        "str": ref(wheel, "Steering_Script"), "gearimg": ref(gear, "Image"), "gearsp": ["", ""]}}], key=CC),
+        "str": ref(wheel, "Steering_Script"), "gearimg": ref(gear, "Image"), "gearsp": GEAR_SPRITES}}], key=CC),
     obj("Joysticks", [rt((0, 0), (0, 0), **FULL)], car_joysticks),
     # The race pedal also raises the engine's pitch on every car the levels give a CarScript.
     pedal("Race", "RACE", (-28, 28), (120, 190), "#2FA35AD8", "Racebuttndown", "RacebuttnUp",

@@ -27,7 +27,7 @@ from armed_cars import FORM_CAM, canvas, enter_button, hint, info_panel
 from city import landmark
 from common import (BRA, CAMERA_WALLS, CC, CHARACTERS, GAME_CONTROLLER, MINIMAP, MISSIONS, PLAYER_HUD, POWER_SLIDER,
                     ROBOT_CAMERA, ROBOT_FORMS, label, mesh)
-from scene_builders import bind, img, key, obj, ref, rt, vehicle_sound
+from scene_builders import GEAR_SPRITES, bind, img, key, obj, ref, rt, vehicle_sound
 
 LENGTH = 5.2            # the ambulance, nose to tail
 SENSOR_REACH = 2.5      # the sensors' distance from its centre
@@ -234,9 +234,9 @@ def pedal(name, text, pos, size, color, down, up):
 
 
 def gear():
-    return obj("Gear", [rt((-48, 0), (96, 96), (0, 0), (0, 0), (1, 0)), img("#26324AD8"),
+    return obj("Gear", [rt((-48, 0), (96, 96), (0, 0), (0, 0), (1, 0)), {"type": "Image", "fields": {"sprite": GEAR_SPRITES[0], "color": "#FFFFFFF0"}}, {"type": "GearPicture", "fields": {"sprites": GEAR_SPRITES}},
                         {"type": "Button", "fields": {"onClick": [bind(CC, "Gear")]}}],
-               [label("Label", "GEAR [G]", (0, 0), (96, 96), 17)])
+               [label("Label", "GEAR [G]", (0, -34), (96, 24), 13, "#A8C4E8")])
 
 
 def rescue(lv, place):

@@ -12,7 +12,8 @@
 import math, os, sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
-from scene_builders import bind, box_collider, img, key, mesh, obj, ref, rt, txt, vehicle_sound, write  # noqa: E402
+from scene_builders import (GEAR_SPRITES, bind, box_collider, img, key, mesh, obj, ref, rt, txt, vehicle_sound,  # noqa: E402
+                            write, write_gear_sprites)
 
 ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..')
 
@@ -241,12 +242,12 @@ def wheel(wheel_key, name="SteeringWheel", pos=(28, 28)):
 # The car's control layer: wheel bottom left, pedals and gear bottom right, the leave button.
 objects.append(obj("CarControls", [rt(), {"type": "Canvas", "fields": {"sortingOrder": 2}}], [
     obj("carcontrller", [{"type": "carcontrller", "fields": {
-        "str": ref(CAR_WHEEL, "Steering_Script"), "gearimg": ref(GEAR, "Image"), "gearsp": ["", ""]}}],
+        "str": ref(CAR_WHEEL, "Steering_Script"), "gearimg": ref(GEAR, "Image"), "gearsp": GEAR_SPRITES}}],
         key=CAR_CONTROLS),
     wheel(CAR_WHEEL),
-    obj("Gear", [rt((-330, 28), (96, 96), **BR), img("#26324AD8"),
+    obj("Gear", [rt((-330, 28), (96, 96), **BR), {"type": "Image", "fields": {"sprite": GEAR_SPRITES[0], "color": "#FFFFFFF0"}}, {"type": "GearPicture", "fields": {"sprites": GEAR_SPRITES}},
                  {"type": "Button", "fields": {"onClick": [bind(CAR_CONTROLS, "Gear")]}}],
-        [label("Label", "GEAR [G]", (0, 0), (96, 96), 17)], key=GEAR),
+        [label("Label", "GEAR [G]", (0, -34), (96, 24), 13, "#A8C4E8")], key=GEAR),
     hold("Race", "RACE", CAR_CONTROLS, "Racebuttndown", "RacebuttnUp", (-28, 28), (120, 190), "#2FA35AD8", **BR),
     hold("Brake", "BRAKE", CAR_CONTROLS, "brakebuttndown", "brakebuttnUp", (-162, 28), (120, 130), "#B03A30D8",
          **BR),
@@ -317,4 +318,5 @@ scene = {"settings": {
 
 
 write(ROOT, "content/scenes/VehicleTest.json", scene)
+write_gear_sprites(ROOT)
 print("ok")

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/player/BikeController.h"
+#include "game/player/Steering_Script.h"
 #include "game/player/carcontrller.h"
 #include "game/state/GameActions.h"
 #include "platform/input/Actions.h"
@@ -25,11 +26,15 @@ DrivingKeys::Held DrivingKeys::read() {
 
 void DrivingKeys::drive(carcontrller& controls) {
   const Held h = read();
+  controls.str->SteerBy(h.steer);
   if (h.steer != 0) {
     carcontrller::steerval = h.steer;
     carcontrller::steerval1 = h.steer;
-  } else if (last_.steer != 0) {
-    controls.btnup();  // the wheel republishes steerval itself every frame
+  } else {
+    if (last_.steer != 0) controls.btnup();
+    // The wheel springing back from the keys' turn only shows it: the car steers straight again
+    // the moment the key is let go, as it always has.
+    if (controls.str->keyTurned()) carcontrller::steerval = 0;
   }
   if (h.race && !last_.race) controls.Racebuttndown();
   if (h.reverse && !last_.reverse) carcontrller::racevalue = 1;
@@ -50,7 +55,11 @@ void DrivingKeys::drive(carcontrller& controls) {
 
 void DrivingKeys::ride(BikeController& controls) {
   const Held h = read();
-  if (h.steer != 0) BikeController::steerval1 = h.steer;
+  controls.sc->SteerBy(h.steer);
+  if (h.steer != 0)
+    BikeController::steerval1 = h.steer;
+  else if (controls.sc->keyTurned())
+    BikeController::steerval1 = 0;
   if (h.race && !last_.race) controls.racebtndown();
   if (h.reverse && !last_.reverse) controls.reversebtndown();
   if ((!h.race && last_.race) || (!h.reverse && last_.reverse)) {

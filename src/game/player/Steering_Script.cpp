@@ -25,6 +25,7 @@ SHIFT_REGISTER(Steering_Script) {
   r.field<&Steering_Script::wheelAngle>("wheelAngle", Access::ReadOnly);
   r.field<&Steering_Script::wheelPrevAngle>("wheelPrevAngle", Access::ReadOnly);
   r.field<&Steering_Script::wheelBeingHeld>("wheelBeingHeld", Access::ReadOnly);
+  r.field<&Steering_Script::keySteer>("keySteer", Access::ReadOnly);
 }
 
 namespace {
@@ -64,8 +65,15 @@ void Steering_Script::computeCenter() {
   centerPoint = Vec2(x + width * 0.5f, y - height * 0.5f);
 }
 
+void Steering_Script::SteerBy(float value) { keySteer = std::min(std::max(value, -1.0f), 1.0f); }
+
 void Steering_Script::Update() {
-  if (!wheelBeingHeld && wheelAngle != 0) {
+  if (!wheelBeingHeld && keySteer != 0) {
+    const float goal = keySteer * maximumSteeringAngle;
+    const float step = std::fabs(wheelReleasedSpeed) * platform::Time::deltaTime();
+    wheelAngle = std::fabs(goal - wheelAngle) <= step ? goal : wheelAngle + (goal > wheelAngle ? step : -step);
+    keyTurned_ = true;
+  } else if (!wheelBeingHeld && wheelAngle != 0) {
     const float step = wheelReleasedSpeed * platform::Time::deltaTime();
     if (std::fabs(step) > std::fabs(wheelAngle))
       wheelAngle = 0;
@@ -74,6 +82,7 @@ void Steering_Script::Update() {
     else
       wheelAngle += step;
   }
+  if (wheelAngle == 0) keyTurned_ = false;
   UI_Element->transform().setLocalEulerAngles(platform::Vec3(0, 0, -wheelAngle));
 }
 
@@ -85,6 +94,7 @@ float Steering_Script::pointerAngle(Vec2 p) const { return platform::math::angle
 
 void Steering_Script::PressEvent(const PointerEventData& data) {
   wheelBeingHeld = true;
+  keyTurned_ = false;
   wheelPrevAngle = pointerAngle(data.position);
 }
 

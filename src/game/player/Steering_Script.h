@@ -9,6 +9,10 @@
 // right half and subtracts it on the left, so moving the finger clockwise turns the wheel
 // clockwise on both halves. Within 20 pixels of the centre the wheel does not turn (the angle is
 // still remembered, so leaving the dead zone does not jump).
+//
+// The keys and the gamepad steer past the wheel (DrivingKeys), but the wheel shows it: while
+// they steer and no finger holds the wheel, it turns toward their lock at wheelReleasedSpeed,
+// and springs back as usual when they let go.
 #include "platform/core/Math.h"
 #include "platform/scene/Object.h"
 #include "platform/ui/PointerEvents.h"
@@ -32,11 +36,18 @@ class Steering_Script : public platform::Behaviour {
   float wheelAngle = 0;                          // degrees, positive = clockwise = right
   float wheelPrevAngle = 0;                      // pointer angle of the last pointer event
   bool wheelBeingHeld = false;
+  float keySteer = 0;                            // what the keys or the stick steer, -1..1 (0 none)
 
   // Fetches the rectangle, adds the pointer entries to the picture's event trigger, finds the centre.
   void Start() override;
   // Springs a released wheel back to the centre and turns the picture to the wheel angle.
   void Update() override;
+
+  // The keys or the stick steer by value (-1..1) this frame; 0 when they do not.
+  void SteerBy(float value);
+  // True while the wheel's angle comes from the keys or the stick (turning, or springing back
+  // after them), not from a finger: the controls then publish the keys' value, not the picture's.
+  bool keyTurned() const { return keyTurned_; }
 
   // wheelAngle / maximumSteeringAngle, in [-1, 1] (positive = right).
   float GetClampedValue() const;
@@ -54,6 +65,7 @@ class Steering_Script : public platform::Behaviour {
   float pointerAngle(platform::Vec2 p) const;
 
  private:
+  bool keyTurned_ = false;
   void registerHandlers();
   void computeCenter();
 };

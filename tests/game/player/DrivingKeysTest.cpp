@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "game/player/BikeController.h"
 #include "game/player/Steering_Script.h"
 #include "game/player/carcontrller.h"
+#include "platform/core/Math.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -97,6 +100,62 @@ TEST_F(DrivingKeysTest, SteerKeysSteerTheWheelAndButtonValuesWhileHeld) {
     EXPECT_EQ(carcontrller::steerval1, s.steer);
     EXPECT_EQ(BikeController::steerval1, s.steer);
   }
+}
+
+TEST_F(DrivingKeysTest, TheWheelsTurnWithTheKeysAndTheStickAndSpringBackWithoutSteeringTheCar) {
+  struct Case {
+    const char* what;
+    bool stick;
+    float value;  // right positive
+  } cases[] = {{"D", false, 1}, {"Left arrow", false, -1}, {"stick half left", true, -0.5f}};
+  game::Steering_Script& carWheel = *car->str;
+  game::Steering_Script& bikeWheel = *bike->sc;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.stick) {
+      InputFeed::setGamepadConnected(true);
+      InputFeed::setGamepadAxis(GamepadAxis::LeftX, -0.6f);  // past the dead zone: -0.5
+    } else {
+      InputFeed::key(c.value > 0 ? KeyCode::D : KeyCode::LeftArrow, true);
+    }
+    frames(2);
+    // On its way to the lock at the release speed (200 degrees a second), not there at once.
+    EXPECT_GT(carWheel.wheelAngle * c.value, 0);
+    EXPECT_LT(std::fabs(carWheel.wheelAngle), 40 * std::fabs(c.value));
+    frames(30);
+    const float lock = 40 * carcontrller::steerval;
+    EXPECT_NEAR(carWheel.wheelAngle, lock, 1e-3f);
+    EXPECT_NEAR(bikeWheel.wheelAngle, 40 * BikeController::steerval1, 1e-3f);
+    EXPECT_NEAR(carWheel.UI_Element->transform().localEulerAngles().z, platform::math::repeat(-lock, 360), 1e-2f);
+    if (c.stick) {
+      InputFeed::setGamepadAxis(GamepadAxis::LeftX, 0);
+    } else {
+      InputFeed::key(c.value > 0 ? KeyCode::D : KeyCode::LeftArrow, false);
+    }
+    frames(1);
+    // The picture springs back, but the car goes straight from the frame the key is let go.
+    EXPECT_NE(carWheel.wheelAngle, 0);
+    EXPECT_TRUE(carWheel.keyTurned());
+    EXPECT_EQ(carcontrller::steerval, 0);
+    EXPECT_EQ(BikeController::steerval1, 0);
+    frames(30);
+    EXPECT_EQ(carWheel.wheelAngle, 0);
+    EXPECT_EQ(bikeWheel.wheelAngle, 0);
+    EXPECT_FALSE(carWheel.keyTurned());
+  }
+}
+
+TEST_F(DrivingKeysTest, AFingerOnTheWheelOutranksTheKeysTurn) {
+  InputFeed::key(KeyCode::D, true);
+  frames(20);
+  ASSERT_EQ(car->str->wheelAngle, 40);
+  car->str->PressEvent(PointerEventData{});
+  EXPECT_FALSE(car->str->keyTurned());
+  InputFeed::key(KeyCode::D, false);
+  frames(5);
+  // Held by the finger: it stays where the finger has it, and the car steers by it.
+  EXPECT_EQ(car->str->wheelAngle, 40);
+  EXPECT_EQ(carcontrller::steerval, 1);
 }
 
 TEST_F(DrivingKeysTest, UntouchedKeysLeaveTheTouchControlsAlone) {
