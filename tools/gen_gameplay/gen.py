@@ -65,7 +65,7 @@ objects.append(obj("Minimap", [{"type": "Minimap", "fields": {
     "height": 140, "orthographicSize": 70, "rotateWithTarget": False,
     "viewRect": [round((1280 - 16 - MM) / 1280, 4), round((720 - 16 - MM) / 720, 4), round(MM / 1280, 4),
                  round(MM / 720, 4)],
-    "panelColor": "#0B122080", "targetIcon": "arrow"}}], key=MINIMAP))
+    "panelColor": "#0B122080", "targetIcon": "arrow", "headingFromActiveChild": True}}], key=MINIMAP))
 
 # Character roots Player1..4. Each root holds its two forms: child 0 the car, child 1 the fighting
 # robot (its child 0 the jump effect). The car's child 0 is its body, whose renderer turns black

@@ -305,7 +305,7 @@ void SceneGatherer::addMinimap(const pf::Minimap& map, RenderList& list, int fra
     icon(i.point, i.marker->size, i.rotation, c, iconFor(i.marker->icon), i.onEdge);
   }
   if (const pf::SceneObject* target = map.targetObject()) {
-    const float heading = map.rotateWithTarget ? 0 : pf::math::heading(target->transform().forward());
+    const float heading = map.rotateWithTarget ? 0 : map.targetHeading();
     icon(map.worldToPanel(target->transform().position()), 0.09f, heading, {1, 1, 1, 1}, iconFor(map.targetIcon),
          false);
   }

@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/reflect/Reflect.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/scene/Scene.h"
 
 namespace shift::platform {
@@ -16,6 +19,8 @@ SHIFT_REGISTER(Minimap) {
   r.field<&Minimap::renderToPanel>("renderToPanel");
   r.field<&Minimap::panelColor>("panelColor");
   r.field<&Minimap::targetIcon>("targetIcon");
+  r.field<&Minimap::headingFromActiveChild>("headingFromActiveChild");
+  r.field<&Minimap::heading>("heading", Access::ReadOnly);
   r.method<&Minimap::refresh>("refresh");
 }
 
@@ -24,11 +29,28 @@ void Minimap::setTarget(SceneObject* object) {
   refresh();
 }
 
+float Minimap::targetHeading() const {
+  const SceneObject* t = target.getOrNull();
+  if (!t) return 0;
+  const Transform* faces = &t->transform();
+  if (headingFromActiveChild && !t->getComponent<Collider>() && !t->getComponent<Rigidbody>() &&
+      !t->getComponent<MeshRenderer>()) {
+    for (int i = 0; i < faces->childCount(); ++i) {
+      const Transform& child = faces->getChild(i);
+      if (!child.object().activeSelf()) continue;
+      faces = &child;
+      break;
+    }
+  }
+  return math::heading(faces->forward());
+}
+
 void Minimap::refresh() {
   const SceneObject* t = target.getOrNull();
   if (!t) return;
   const Vec3 p = t->transform().position();
-  viewYaw_ = rotateWithTarget ? math::heading(t->transform().forward()) : 0;
+  heading = targetHeading();
+  viewYaw_ = rotateWithTarget ? heading : 0;
   viewPosition_ = p + Vec3(0, height, 0);
   // Pitch 90 noses straight down; the yaw keeps the view's up on the target's heading.
   viewRotation_ = math::euler(90, viewYaw_, 0);

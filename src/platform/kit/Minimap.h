@@ -7,6 +7,10 @@
 // units each side of the centre, drawn into `viewRect` (fractions of the screen,
 // (0, 0) bottom left, like Camera::rect) on top of the main camera when `renderToPanel`
 // is set. It is updated in LateUpdate, after the objects it shows have moved.
+//
+// With headingFromActiveChild set, a target that has no body of its own (no collider, rigid
+// body or renderer: the root of a character whose forms take turns as its children) points the
+// way its first active child faces, so the arrow turns with whichever form is out.
 #include <vector>
 
 #include "platform/kit/MinimapMarker.h"
@@ -34,6 +38,8 @@ class Minimap : public Component {
   bool renderToPanel = true;      // the renderer draws this view into viewRect
   Color panelColor{0, 0, 0, 0.35f};
   std::string targetIcon = "arrow";  // the sprite of the followed target at the centre
+  bool headingFromActiveChild = false;  // a bodiless target faces as its first active child
+  float heading = 0;                    // the target's arrow at the last refresh (read-only)
 
   // Follows `object` from now on (the view moves at once); nullptr leaves the view where it is.
   void setTarget(SceneObject* object);
@@ -48,6 +54,8 @@ class Minimap : public Component {
   // The visible markers of this scene placed on the panel, into outIcons (cleared first);
   // markers outside the view are clamped to the edge or left out. Returns their number.
   int icons(std::vector<MinimapIcon>& outIcons) const;
+  // The heading (degrees, 0 north, clockwise) the target's arrow shows; 0 without a target.
+  float targetHeading() const;
   // Moves the view over the target now.
   void refresh();
 

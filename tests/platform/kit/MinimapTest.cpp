@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/kit/Minimap.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/scene/Scene.h"
 #include "support/TestEngine.h"
 
@@ -40,6 +41,48 @@ TEST_F(MinimapTest, FollowsItsTargetAndCanBeRetargetedAtAnyTime) {
   EXPECT_EQ(map.viewPosition(), Vec3(30, 50, -5));
   // The view looks straight down.
   EXPECT_NEAR((map.viewRotation() * Vec3(0, 0, 1)).y, -1, 1e-5f);
+}
+
+TEST_F(MinimapTest, ABodilessRootPointsTheWayItsActiveFormFacesWhenAskedTo) {
+  // A character root: the car (child 0, with a body) and the robot (child 1) take turns.
+  SceneObject& root = at("Player", {0, 0, 0});
+  SceneObject& car = scene().createObject("Car", &root);
+  SceneObject& robot = scene().createObject("Robot", &root);
+  car.transform().setRotation(math::euler(0, 90, 0));
+  robot.transform().setRotation(math::euler(0, -45, 0));
+  robot.setActive(false);
+  SceneObject& bodied = at("Truck", {0, 0, 0});
+  bodied.addComponent<Rigidbody>();
+  scene().createObject("Cab", &bodied).transform().setRotation(math::euler(0, 30, 0));
+  struct Case {
+    const char* what;
+    SceneObject* target;
+    bool fromChild;
+    bool robotOut;
+    float heading;
+  } cases[] = {
+      {"the root itself when not asked", &root, false, false, 0},
+      {"the car while it is out", &root, true, false, 90},
+      {"the robot while it is out", &root, true, true, -45},
+      {"a target with a body of its own", &bodied, true, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    map.headingFromActiveChild = c.fromChild;
+    car.setActive(!c.robotOut);
+    robot.setActive(c.robotOut);
+    map.setTarget(c.target);
+    EXPECT_NEAR(math::deltaAngle(map.targetHeading(), c.heading), 0, 1e-3f);
+  }
+  // A view that turns with the target turns with the form too.
+  map.rotateWithTarget = true;
+  car.setActive(false);
+  robot.setActive(true);
+  map.setTarget(&root);
+  EXPECT_NEAR(math::deltaAngle(map.targetHeading(), -45), 0, 1e-3f);
+  const Vec2 ahead = map.worldToPanel(robot.transform().position() + robot.transform().forward() * 5.0f);
+  EXPECT_NEAR(ahead.x, 0.5f, 1e-4f);
+  EXPECT_GT(ahead.y, 0.5f);
 }
 
 TEST_F(MinimapTest, PlacesMarkersOnThePanelAroundTheTarget) {
