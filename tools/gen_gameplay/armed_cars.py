@@ -52,9 +52,10 @@ def info_panel(name, title, lines, ok_target, ok_method, color="#FFD040", key=No
 
 
 def fire_button(car, key=None):
-    """The FIRE button: calls the car's Shoot (its CarShooting takes the button as ShootButton)."""
+    """The FIRE button: calls the car's Shoot as it goes down (its CarShooting takes the button as
+    ShootButton, and fires again while it stays held)."""
     return obj("Fire", [rt((-186, 176), (150, 104), **BRA), img("#D23A2AF0"),
-                        {"type": "Button", "fields": {"onClick": [bind(car, "Shoot")]}},
+                        {"type": "HoldButton", "fields": {"onPress": [bind(car, "Shoot")]}},
                         {"type": "AudioSource", "fields": {"clip": "shot", "playOnAwake": False, "volume": 0.8}}],
                [label("Label", "FIRE", (0, 12), (150, 50), 30), label("Key", "[F]", (0, -28), (150, 30), 17,
                                                                          "#FFD0C8")], key=key)

@@ -59,11 +59,14 @@ def hold(name, text, target, down, up, pos, size, color, fsize=22, hint_text=Non
 
 
 def tap(name, text, target, method, pos, size, color, fsize=22, hint_text=None, text_color="#FFFFFF", key=None,
-        active=True, extra=(), **anchor):
+        active=True, extra=(), on_press=False, **anchor):
+    """A button calling method on a click, or as it goes down with on_press (the gun, which fires
+    again while it stays held)."""
     kids = [label("Label", text, (0, 10 if hint_text else 0), size, fsize, text_color)]
     if hint_text:
         kids.append(label("Key", hint_text, (0, -size[1] / 2 + 16), (size[0], 24), 14, text_color))
     return obj(name, [rt(pos, size, **anchor), img(color),
+                      {"type": "HoldButton", "fields": {"onPress": [bind(target, method)]}} if on_press else
                       {"type": "Button", "fields": {"onClick": [bind(target, method)]}}] + list(extra),
                kids, key=key, active=active)
 
@@ -197,7 +200,7 @@ def mission(lv):
              **BRA),
         hold("Reverse", "REVERSE", bike_controls, "reversebtndown", "reversebtnup", (-170, 28), (130, 130), "#5A6680",
              19, "S", **BRA),
-        tap("Fire", "FIRE", bike, "Shoot", (-304, 28), (140, 130), "#D23A2A", 30, "[F]", key=fire,
+        tap("Fire", "FIRE", bike, "Shoot", (-304, 28), (140, 130), "#D23A2A", 30, "[F]", key=fire, on_press=True,
             extra=[{"type": "AudioSource", "fields": {"clip": "shot", "playOnAwake": False, "volume": 0.8}}], **BRA),
         tap("GetOff", "GET OFF", bike, "onBikeridebuttonclick", (-16, 110), (150, 64), "#D8A030", 20, "[E]",
             text_color="#14161C", **RM),

@@ -84,8 +84,9 @@ def mission(lv):
     lv.car_components.append({"type": "CarScript", "fields": {"sd": ref(health, "Slider")}})
     lv.engines += CAR_FORMS
 
+    # Fires as it goes down; the stage fires again while it stays held.
     fire = obj("Fire", [rt((-176, 172), (120, 100), **BRA), img("#D23A2AF0"),
-                        {"type": "Button", "fields": {"onClick": [bind(SHOOT, "Shoot")]}}],
+                        {"type": "HoldButton", "fields": {"onPress": [bind(SHOOT, "Shoot")]}}],
                [label("Label", "FIRE", (0, 10), (120, 60), 28),
                 label("Key", "[F]", (0, -26), (120, 30), 16, "#FFD0C8")], active=False)
     wrecked = obj("Wrecked", [rt((0, -160), (420, 64), **TC), img("#0E1626F0")], [
@@ -111,6 +112,7 @@ def mission(lv):
         "playerCars": [ref(c, "CarScript") for c in CAR_FORMS],
         "reveal": [ref(finish)], "carOnly": [ref(fire)],
         "onLost": bind(GAME_CONTROLLER, "LoseBecause", WRECK_REASON), "onFire": bind(SHOOT, "Shoot"),
+        "fireButton": ref(fire),
         "status": ref(status, "Text")}}])
     hud = obj("Hud", [rt(), {"type": "Canvas", "fields": {"sortingOrder": 2}}],
               [hint, health_box] + bars + [fire, wrecked])

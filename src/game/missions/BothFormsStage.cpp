@@ -24,6 +24,8 @@ SHIFT_REGISTER(BothFormsStage) {
   r.field<&BothFormsStage::carOnly>("carOnly");
   r.field<&BothFormsStage::onLost>("onLost");
   r.field<&BothFormsStage::onFire>("onFire");
+  r.field<&BothFormsStage::fireButton>("fireButton");
+  r.field<&BothFormsStage::fireInterval>("fireInterval");
   r.field<&BothFormsStage::status>("status");
   r.field<&BothFormsStage::statusFormat>("statusFormat");
   r.field<&BothFormsStage::robotsDown>("robotsDown", Access::ReadOnly);
@@ -59,7 +61,9 @@ void BothFormsStage::Update() {
   for (const platform::Ref<platform::SceneObject>& o : carOnly)
     if (platform::SceneObject* shown = o.getOrNull(); shown && shown->activeSelf() != driving) shown->setActive(driving);
   aimCars();
-  if (driving && platform::Input::getButtonDown("Fire1")) onFire.invoke();
+  const platform::SceneObject* button = fireButton.getOrNull();
+  const bool held = driving && (FireTrigger::keyHeld() || (button && FireTrigger::buttonHeld(*button)));
+  if (trigger_.due(driving && FireTrigger::keyPressed(), held, fireInterval)) onFire.invoke();
   if (wrecked) {
     // Marked first: a binding that fails must not call the loss again every frame.
     lost = true;

@@ -6,7 +6,8 @@
 //     `status` when they change;
 //   - shows `carOnly` (the car form's fire button) while one of `playerCars` is out, and hides
 //     it while the player is on foot; while it drives, F or Left Ctrl going down calls `onFire`
-//     (the car form's gun), as on the armed cars;
+//     (the car form's gun), as on the armed cars, and holding the keys or `fireButton` calls it
+//     again every `fireInterval` seconds (FireTrigger);
 //   - keeps every car aimed at the player: a car whose `Player` is not in play (another
 //     character's root, or none) is pointed at the active object tagged "PlayerCar";
 //   - loses the stage when one of `playerCars` is destroyed (CarScript.IsDead): calls `onLost`
@@ -16,6 +17,7 @@
 // A stage with no opponents listed never wins. Nothing happens after it is won or lost.
 #include <string>
 
+#include "game/player/FireTrigger.h"
 #include "platform/core/List.h"
 #include "platform/input/KeyCode.h"
 #include "platform/reflect/Binding.h"
@@ -42,6 +44,8 @@ class BothFormsStage : public platform::Behaviour {
   platform::List<platform::Ref<platform::SceneObject>> carOnly;   // shown while the player drives
   platform::MethodBinding onLost;                                 // called when the player's car is wrecked
   platform::MethodBinding onFire;                                 // called by the fire keys while driving
+  platform::Ref<platform::SceneObject> fireButton;                // the on-screen fire button, optional
+  float fireInterval = FireTrigger::kDefaultInterval;             // seconds between shots while fire is held
   platform::Ref<platform::Text> status;                           // the counts, optional
   std::string statusFormat = "ROBOTS DOWN {}/{}     CARS WRECKED {}/{}";
   // The fire keys are the "fire" action (F, Left Ctrl, the west button), read as the "Fire1" button.
@@ -59,6 +63,7 @@ class BothFormsStage : public platform::Behaviour {
   void aimCars();
   int shownRobots_ = -1;
   int shownCars_ = -1;
+  FireTrigger trigger_;
 };
 
 }  // namespace shift::game

@@ -13,13 +13,16 @@ SHIFT_REGISTER(BikeShooting) {
   r.field<&BikeShooting::torpedoSpawns>("torpedoSpawns");
   r.field<&BikeShooting::torpedoPrefab>("torpedoPrefab");
   r.field<&BikeShooting::HitClip>("HitClip");
+  r.field<&BikeShooting::fireInterval>("fireInterval");
   r.method<&BikeShooting::Shoot>("Shoot");
 }
 
 void BikeShooting::Update() {
-  if (!platform::Input::getButtonDown("Fire1")) return;
-  if (!platform::shownOnScreen(*ShootButton)) return;
-  Shoot();
+  platform::SceneObject& button = *ShootButton;
+  // A hidden button cannot be pressed, so its keys do nothing either.
+  const bool shown = platform::shownOnScreen(button);
+  const bool held = shown && (FireTrigger::keyHeld() || FireTrigger::buttonHeld(button));
+  if (trigger_.due(shown && FireTrigger::keyPressed(), held, fireInterval)) Shoot();
 }
 
 void BikeShooting::Shoot() {

@@ -28,15 +28,16 @@ SHIFT_REGISTER(CarShooting) {
   r.field<&CarShooting::torpedoSpawns1>("torpedoSpawns1");
   r.field<&CarShooting::torpedoPrefab>("torpedoPrefab");
   r.field<&CarShooting::HitClip>("HitClip");
+  r.field<&CarShooting::fireInterval>("fireInterval");
   r.method<&CarShooting::Shoot>("Shoot");
 }
 
 void CarShooting::Update() {
-  // F, Left Ctrl and the gamepad's west button ("Fire1") all press the fire button.
-  if (!platform::Input::getButtonDown("Fire1")) return;
-  // A hidden button cannot be pressed, so its key does nothing either.
-  if (!platform::shownOnScreen(*ShootButton)) return;
-  Shoot();
+  platform::SceneObject& button = *ShootButton;
+  // A hidden button cannot be pressed, so its keys do nothing either.
+  const bool shown = platform::shownOnScreen(button);
+  const bool held = shown && (FireTrigger::keyHeld() || FireTrigger::buttonHeld(button));
+  if (trigger_.due(shown && FireTrigger::keyPressed(), held, fireInterval)) Shoot();
 }
 
 void CarShooting::Shoot() {

@@ -11,9 +11,11 @@
 // already made stay.
 //
 // The keyboard has a trigger too: F (or the left Ctrl key) presses the fire button while the
-// button is on screen, so the key fires exactly when a finger could.
+// button is on screen, so the key fires exactly when a finger could. Holding the key or the
+// button fires again every fireInterval seconds (FireTrigger).
 #include <string>
 
+#include "game/player/FireTrigger.h"
 #include "platform/core/List.h"
 #include "platform/input/KeyCode.h"
 #include "platform/scene/Object.h"
@@ -30,16 +32,21 @@ class CarShooting : public platform::Behaviour {
   platform::List<platform::Ref<platform::SceneObject>> torpedoSpawns1;  // the muzzles used in level 6
   platform::TemplateRef torpedoPrefab;                                  // the projectile
   std::string HitClip;                                                  // the shot sound (clip name)
+  float fireInterval = FireTrigger::kDefaultInterval;                   // seconds between shots while fire is held
 
   static constexpr int kFirstArmedLevel = 2;
   static constexpr int kSecondArmedLevel = 6;
   // The fire keys are the "fire" action (F, Left Ctrl, the west button), read as the "Fire1" button.
 
-  // The fire keys: one shot per key press while ShootButton is active in the hierarchy.
+  // The fire keys and a held button: a shot per key press and a shot every fireInterval while
+  // held, while ShootButton is shown on screen.
   void Update() override;
 
   // The fire button: shot sound, then one projectile per muzzle of the current level.
   void Shoot();
+
+ private:
+  FireTrigger trigger_;
 };
 
 }  // namespace shift::game

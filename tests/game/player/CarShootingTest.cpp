@@ -14,6 +14,9 @@
 #include "platform/input/Input.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
+#include "platform/scene/Time.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
 #include "support/TestEngine.h"
 
 namespace shift::testing {
@@ -117,8 +120,8 @@ TEST_F(CarShootingTest, AButtonWithoutAudioSourceFiresNothing) {
   EXPECT_TRUE(bolts().empty());
 }
 
-// The fire keys press the button the player sees: a shot per press, none from a held key,
-// none while the button is hidden, none from other keys.
+// The fire keys press the button the player sees: a shot per press, no second one from a key
+// held for less than the gun's interval, none while the button is hidden, none from other keys.
 TEST_F(CarShootingTest, TheFireKeysShootOncePerPressWhileTheButtonIsShown) {
   struct Case {
     const char* what;
@@ -142,6 +145,42 @@ TEST_F(CarShootingTest, TheFireKeysShootOncePerPressWhileTheButtonIsShown) {
     InputFeed::key(c.key, false);
     frames(1);
     EXPECT_EQ(bolts().size(), c.bolts) << c.what << ": released";
+  }
+}
+
+// Held fire is a stream at the gun's rate: a shot at the press, then one every fireInterval
+// (0.25 s) while the key or the on-screen button stays down, none while the game is paused,
+// and the count starts again at the next press.
+TEST_F(CarShootingTest, HoldingFireShootsAgainEveryIntervalUntilLetGo) {
+  struct Case {
+    const char* what;
+    bool key;        // else a finger on the button
+    float seconds;   // held this long
+    float timeScale;
+    size_t shots;
+  } cases[] = {
+      {"F held a second", true, 1.0f, 1, 4},          // at 0, 0.25, 0.5 and 0.75 s
+      {"F held just under a quarter", true, 0.2f, 1, 1},
+      {"the button held a second", false, 1.0f, 1, 4},  // at 0.25 .. 1 s; its press binds the first
+      {"F held while paused", true, 1.0f, 0, 1},
+  };
+  LevelSelectionManager::levelnumber = 2;
+  SceneObject& button = *gun->ShootButton;
+  button.addComponent<RectTransform>();
+  auto& control = button.addComponent<HoldButton>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (SceneObject* b : bolts()) scene().destroy(*b);
+    frames(1);
+    Time::setTimeScale(c.timeScale);
+    if (c.key) InputFeed::key(KeyCode::F, true);
+    else control.press();
+    frames(static_cast<int>(c.seconds * 60 + 0.5f));
+    if (c.key) InputFeed::key(KeyCode::F, false);
+    else control.release();
+    frames(30);
+    Time::setTimeScale(1);
+    EXPECT_EQ(bolts().size(), c.shots * 3);
   }
 }
 
