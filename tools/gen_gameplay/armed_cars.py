@@ -1,7 +1,7 @@
 # The pieces the armed-car levels share (levels 2 and 6): the hand-built car body, the car's
 # physics and drivers, the projectile and its blast templates, the enemy car that hunts the
 # player's car, and the on-screen hints, buttons, panels and camera those levels use.
-from common import BRA, CENTER, FULL, ROOT, TC, button, label, mesh
+from common import BRA, CENTER, FULL, ROOT, TC, button, label, mesh, wreck_smoke
 from scene_builders import bind, img, obj, ref, rt, write
 
 FORM_CAM = {"fieldOfView": 60, "farClipPlane": 1400, "backgroundColor": "#9CC3E6", "depth": 1}
@@ -95,8 +95,10 @@ def car_physics():
 def enemy_car(name, pos, yaw, target, bar, objective, reveal, next_marker, extra_kids=(),
               marker_name="Item[Button](Clone)", speed=9, damping=1.6, body="#3A3F4E", trim="#B02A2A", key=None):
     """An enemy car hunting `target`: child 0 the body, child 1 its minimap marker, child 2 the gun
-    (child 0 the muzzle), then what the level adds (its wreck's marker, a zone the wreck reveals).
-    Its wreck shows `objective` and `reveal` and points the minimap at `next_marker`."""
+    (child 0 the muzzle), then what the level adds (its wreck's marker, a zone the wreck reveals),
+    and last the wreck's smoke. Its wreck shows `objective` and `reveal` and points the minimap at
+    `next_marker`."""
+    smoke = wreck_smoke()
     # The gun sits in the grille, at the height of a car's flank, so its shots meet the target.
     gun = obj("Gun", [mesh("box", "#22252C", (0.7, 0.3, 0.3))],
               [obj("Muzzle", None, transform={"position": [0, 0, 0.7]}),
@@ -111,9 +113,9 @@ def enemy_car(name, pos, yaw, target, bar, objective, reveal, next_marker, extra
             "Player": ref(target), "Distance": 1000, "RotationDamping": damping, "Speed": speed,
             "torpedoPrefab": {"template": PROJECTILE}, "triggerforbutton": ref(reveal), "HitClip": "shot",
             "health": ref(bar, "Slider"), "Objective": ref(objective),
-            "mmicon": ref(next_marker, "MinimapMarker")}}],
+            "mmicon": ref(next_marker, "MinimapMarker"), "smoke": ref(smoke)}}],
         [car_body(body, trim, [obj("Spikes", [mesh("box", "#B02A2A", (1.9, 0.12, 0.3))],
-                                   transform={"position": [0, 0.55, 2.1]})]), marker, gun] + list(extra_kids),
+                                   transform={"position": [0, 0.55, 2.1]})]), marker, gun] + list(extra_kids) + [smoke],
         key=key, tag="EnemyCars", transform={"position": [pos[0], 0.02, pos[1]], "rotation": [0, yaw, 0]})
 
 

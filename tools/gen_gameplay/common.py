@@ -172,3 +172,13 @@ class Level:
                       arg=reason or HAZARD_REASON, **kw)
         z["components"][1]["fields"]["once"] = False
         return z
+
+
+def wreck_smoke(name="Smoke", key=None):
+    """The smoke of a wrecked car (inactive; the car's CarScript or carAi shows it), rising from
+    the bonnet with an ember glow under it."""
+    return obj(name, [{"type": "ParticleSystem", "fields": {
+        "startLifetime": 2.2, "startSpeed": 1.6, "startSize": 1.1, "startColor": "#2A2A2AB0", "rateOverTime": 14,
+        "shapeAngle": 12, "shapeRadius": 0.6, "maxParticles": 40, "gravityModifier": -0.05}},
+        {"type": "Light", "fields": {"type": "Point", "color": "#FF6A20", "intensity": 1.6, "range": 7}}],
+        active=False, key=key, transform={"position": [0, 1.2, 0.8], "rotation": [-90, 0, 0]})

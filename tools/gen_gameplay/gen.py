@@ -8,7 +8,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from common import (BRA, CAMERA_WALLS, CAR_CAMERA, CAR_FORMS, CC, CHARACTERS, FULL, GAME_CONTROLLER,  # noqa: E402
                     HUD, LEVELS, MINIMAP, MISSIONS, PLAYER_HUD, PLAYER_ROOTS, POWER_SLIDER, ROBOT_CAMERA,
-                    ROBOT_FORMS, ROOT, SHOOT, TL, Level, button, label, mesh, panel)
+                    ROBOT_FORMS, ROOT, SHOOT, TL, Level, button, label, mesh, panel, wreck_smoke)
 from scene_builders import (GEAR_SPRITES, bind, img, key, obj, ref, rt, txt, vehicle_sound, write,  # noqa: E402
                             write_gear_sprites)
 
@@ -107,13 +107,17 @@ for k, (name, body, trim, scale) in enumerate(CHARACTERS):
                                                                    "meshScale": [0.56, 0.1, 0.26]}}],
                 transform={"position": [0, 1.45, -0.6]})
     shell, model_rest = car_model(body, trim)
+    # Last child: the smoke a level's CarScript shows when this car is wrecked.
+    smoke = wreck_smoke("WreckSmoke")
+    car_scripts = [dict(c, fields=dict(c["fields"], smoke=ref(smoke))) if c["type"] == "CarScript" else c
+                   for lv in levels_and_streets for c in lv.car_components]
     car = obj(f"Car{k + 1}", [
         {"type": "Rigidbody", "fields": {"mass": 1200, "centerOfMass": [0, 0.1, 0]}},
         {"type": "BoxCollider", "fields": {"size": [1.8, 0.7, 4.2], "center": [0, 0.75, 0]}},
         {"type": "CarController", "fields": {"topSpeed": 110, "engineTorque": 420}},
         {"type": "CarInputStage"}] + vehicle_sound()
-        + [c for lv in levels_and_streets for c in lv.car_components],
-        [shell, light, muzzle, mount] + level_parts("car_children", k) + model_rest,
+        + car_scripts,
+        [shell, light, muzzle, mount] + level_parts("car_children", k) + model_rest + [smoke],
         key=CAR_FORMS[k], tag="PlayerCar", active=False)
     jump = obj("JumpEffect", [{"type": "MeshRenderer", "fields": {
         "mesh": "cylinder", "materials": ["#FFB03080"], "meshScale": [1.8, 0.05, 1.8], "meshOffset": [0, 0.05, 0],

@@ -5,7 +5,7 @@
 from armed_cars import (PROJECTILE, barrel, canvas, car_body, car_camera, car_physics, drivers, enemy_car,
                         enter_button, fire_button, hint, info_panel, write_templates)
 from city import landmark
-from common import CAR_CAMERA, CAR_FORMS, MINIMAP, MISSIONS, PLAYER_HUD, TC, mesh, slider_bar
+from common import CAR_CAMERA, CAR_FORMS, MINIMAP, MISSIONS, PLAYER_HUD, TC, mesh, slider_bar, wreck_smoke
 from scene_builders import key, obj, ref, vehicle_sound
 
 
@@ -43,12 +43,13 @@ def mission(lv):
     muzzles = [obj("MuzzleL", None, transform={"position": [-0.62, 0.95, 2.6]}),
                obj("MuzzleR", None, transform={"position": [0.62, 0.95, 2.6]})]
     car_drivers = drivers(car)
+    smoke = wreck_smoke()
     armed = obj("ArmedCar", car_physics() + [
         # The volume sits inside the solid box, where no robot can stand: in this level the car is
         # offered by the marked zone to the player's own car, never to a robot walking up to it.
         {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [1.4, 0.8, 3.8], "center": [0, 0.85, 0]}},
         *vehicle_sound(),
-        {"type": "CarScript", "fields": {"sd": ref(armour_bar, "Slider")}},
+        {"type": "CarScript", "fields": {"sd": ref(armour_bar, "Slider"), "smoke": ref(smoke)}},
         {"type": "CarShooting", "fields": {
             "ShootButton": ref(fire), "torpedoSpawns": [ref(m) for m in muzzles],
             "torpedoSpawns1": [], "torpedoPrefab": {"template": PROJECTILE}, "HitClip": "shot"}},
@@ -67,7 +68,7 @@ def mission(lv):
            obj("Headlight", [{"type": "Light", "fields": {"type": "Point", "color": "#FFF2D0", "intensity": 1.0,
                                                           "range": 9}}],
                transform={"position": [0, 0.8, 2.2]}),
-           obj("MinimapPoint", None, transform={"position": [0, 0, 0]})],
+           obj("MinimapPoint", None, transform={"position": [0, 0, 0]}), smoke],
         key=car, tag="PlayerCar",
         transform={"position": [ARMED_CAR[0], 0.02, ARMED_CAR[1]], "rotation": [0, ARMED_CAR[2], 0]})
 

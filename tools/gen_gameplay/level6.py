@@ -6,7 +6,7 @@ from armed_cars import (PROJECTILE, barrel, canvas, car_body, car_camera, car_ph
                         enter_button, fire_button, hint, info_panel, wreck_marker, write_templates)
 from city import landmark
 from common import (BRA, CC, FULL, GAME_CONTROLLER, MINIMAP, MISSIONS, PLAYER_HUD, POWER_SLIDER, ROBOT_CAMERA,
-                    ROBOT_FORMS, label, mesh, slider_bar)
+                    ROBOT_FORMS, label, mesh, slider_bar, wreck_smoke)
 from scene_builders import bind, img, key, obj, ref, rt, vehicle_sound
 
 BLUE_CAR = landmark("chargingBay") + (0,)  # parked in the charging bay, facing north up the avenue
@@ -48,16 +48,17 @@ def mission(lv):
                obj("MuzzleTop", None, transform={"position": [0, 1.0, 2.4]}),
                obj("MuzzleR", None, transform={"position": [0.62, 0.95, 2.6]})]
     car_drivers = drivers(car)
+    smoke = wreck_smoke()
     blue = obj("BlueCar", car_physics() + [
         *vehicle_sound(),
-        {"type": "CarScript", "fields": {"sd": ref(armour_bar, "Slider")}},
+        {"type": "CarScript", "fields": {"sd": ref(armour_bar, "Slider"), "smoke": ref(smoke)}},
         {"type": "CarPower", "fields": {"sd": ref(POWER_SLIDER, "Slider"),
                                         "gm": ref(GAME_CONTROLLER, "GameControllerMain")}},
         {"type": "CarShooting", "fields": {
             "ShootButton": ref(fire), "torpedoSpawns": [], "torpedoSpawns1": [ref(m) for m in muzzles],
             "torpedoPrefab": {"template": PROJECTILE}, "HitClip": "shot"}}],
         [car_body("#2F6FDB", "#17233A", guns)] + muzzles + car_drivers
-        + [obj("ExitPoint", None, key=exit_point, transform={"position": [-3, 0, 0]})],
+        + [obj("ExitPoint", None, key=exit_point, transform={"position": [-3, 0, 0]}), smoke],
         key=car, tag="PlayerCar",
         transform={"position": [BLUE_CAR[0], 0.02, BLUE_CAR[1]], "rotation": [0, BLUE_CAR[2], 0]})
 

@@ -3,7 +3,8 @@
 # each opponent has to be beaten twice: its car shot to a wreck with the car form's gun (FIRE),
 # its robot punched down on foot. The stage behaviour counts both, reveals the finish once all
 # four forms are down, and loses the level when the enemy cars' shots wreck the player's car.
-from common import BRA, CAR_FORMS, GAME_CONTROLLER, WRECK_REASON, PLAYER_ROOTS, SHOOT, TC, button, label, mesh, slider_bar
+from common import (BRA, CAR_FORMS, GAME_CONTROLLER, WRECK_REASON, PLAYER_ROOTS, SHOOT, TC, button, label, mesh,
+                    slider_bar, wreck_smoke)
 from scene_builders import bind, img, key, obj, ref, rt, txt
 
 # Opponents (x, z of the robot; colours). Both wait up the street north of the start, one a
@@ -32,11 +33,7 @@ def enemy_robot(name, pos, body, trim):
 def enemy_car(name, pos, body, trim, health_bar, objective, next_marker):
     """carAi's layout: child 0 the body (blackened on death), 1 the wreck's smoke (shown on
     death), 2 the gun with its muzzle as child 0."""
-    smoke = obj("Smoke", [{"type": "ParticleSystem", "fields": {
-        "startLifetime": 2.2, "startSpeed": 1.6, "startSize": 1.1, "startColor": "#2A2A2AB0", "rateOverTime": 14,
-        "shapeAngle": 12, "shapeRadius": 0.6, "maxParticles": 40, "gravityModifier": -0.05}},
-        {"type": "Light", "fields": {"type": "Point", "color": "#FF6A20", "intensity": 1.6, "range": 7}}],
-        active=False, transform={"position": [0, 1.2, 0.8], "rotation": [-90, 0, 0]})
+    smoke = wreck_smoke()
     gun = obj("Gun", [mesh("box", "#1C1E24", (0.5, 0.26, 0.6))], [
         obj("Muzzle", None, transform={"position": [0, 0, 0.55]}),
         obj("Barrel", [mesh("cylinder", "#15171C", (0.12, 0.35, 0.12))],

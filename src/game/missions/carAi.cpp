@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "game/player/WreckLook.h"
 #include "game/state/CalledNames.h"
 #include "game/state/SavedKeys.h"
 #include "platform/audio/AudioSource.h"
@@ -33,6 +34,7 @@ SHIFT_REGISTER(carAi) {
   r.field<&carAi::health>("health");
   r.field<&carAi::Objective>("Objective");
   r.field<&carAi::mmicon>("mmicon");
+  r.field<&carAi::smoke>("smoke");
   r.method<&carAi::Fire>("Fire");
   r.method<&carAi::ChangeHealth>("ChangeHealth");
   r.method<&carAi::okbtn>("okbtn");
@@ -84,6 +86,7 @@ void carAi::ChangeHealth() {
 void carAi::die() {
   IsDead = true;
   (transform().getChild(kBodyChild).object()).require<platform::MeshRenderer>().setAllMaterialsColor(platform::Color{0, 0, 0, 1});
+  wreck_look::show(object(), kBodyChild, smoke.getOrNull());
   platform::Store& store = platform::Engine::current().store();
   const int count = store.getInt(keys::EnemiesCount) + 1;
   platform::Log::info("Die{}", count);

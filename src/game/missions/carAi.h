@@ -5,7 +5,8 @@
 // It starts with 600 health points on its health bar and loses 10 per projectile hit; the hit
 // that finds 1 point or less left kills it: the body turns black, the car stops for good, the
 // saved "EnemiesCount" rises by one, the objective panel and the next step of the mission
-// appear and the minimap marker moves from the old objective to the new one.
+// appear and the minimap marker moves from the old objective to the new one. The rest of the car
+// chars and its smoke (optional) comes on (WreckLook).
 //
 // Scene layout: the car's object is tagged "EnemyCars" (the projectile finds it by that) and
 // carries an AudioSource for the shots; child 0 has the body's MeshRenderer; child 2 has the
@@ -46,6 +47,7 @@ class carAi : public platform::Behaviour {
   platform::Ref<platform::Slider> health;                 // the health bar
   platform::Ref<platform::SceneObject> Objective;         // the objective panel, shown on death
   platform::Ref<platform::MinimapMarker> mmicon;          // the next objective's marker, shown on death
+  platform::Ref<platform::SceneObject> smoke;             // the wreck's smoke, shown on death; optional
 
   // Full health, the muzzle, and the first shot test.
   void Start() override;

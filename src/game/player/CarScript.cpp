@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/player/WreckLook.h"
 #include "game/state/SavedKeys.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/reflect/Reflect.h"
@@ -25,6 +26,7 @@ SHIFT_REGISTER(CarScript) {
   r.field<&CarScript::PlayerHealth>("PlayerHealth");
   r.field<&CarScript::sd>("sd");
   r.field<&CarScript::IsDead>("IsDead", Access::ReadOnly);
+  r.field<&CarScript::smoke>("smoke");
   r.method<&CarScript::ChangeHealth>("ChangeHealth");
   r.method<&CarScript::OnRace>("OnRace");
   r.method<&CarScript::OnStop>("OnStop");
@@ -48,6 +50,7 @@ void CarScript::ChangeHealth() {
   platform::SceneObject& body = transform().getChild(kBodyChild).object();
   (body).require<platform::MeshRenderer>().setAllMaterialsColor(kBurnt);
   platform::Engine::current().store().setInt(keys::PlayersCarDestroys, 1);
+  wreck_look::show(object(), kBodyChild, smoke.getOrNull());
 }
 
 void CarScript::OnRace() { (object()).require<platform::AudioSource>().pitch = kRacePitch; }

@@ -2,6 +2,7 @@
 // CarScript: the health of the player's car. Every projectile hit costs one point and moves the
 // on-screen bar down by one; the hit that finds the car at 1 point (or less) destroys it instead:
 // the body (the renderer on child 0) turns opaque black and "PlayersCarDestroys" is saved as 1.
+// The rest of the car chars and its smoke comes on (WreckLook), so a wreck reads as one.
 // A destroyed car ignores further hits but still drives; the level goes on. The race pedal's
 // press and release raise and restore the engine sound's pitch.
 //
@@ -9,6 +10,7 @@
 //   the car                tag "PlayerCar", an AudioSource (the engine sound), this behaviour
 //   the car's child 0      the body, with the MeshRenderer that turns black
 //   sd                     a Slider with range 0..100 (the health bar)
+//   smoke                  optional: the wreck's smoke, parked inactive on the car
 // A missing reference or child stops the call at that step (the frame loop logs it).
 #include "platform/scene/Object.h"
 
@@ -25,6 +27,7 @@ class CarScript : public platform::Behaviour {
   float PlayerHealth = 100;           // health points; 100 again before the first frame
   platform::Ref<platform::Slider> sd;  // the health bar
   bool IsDead = false;                 // destroyed: hits are ignored
+  platform::Ref<platform::SceneObject> smoke;  // shown when the car is destroyed; optional
 
   static constexpr float kFullHealth = 100;
   static constexpr float kRacePitch = 1.2f;

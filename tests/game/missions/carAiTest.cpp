@@ -198,6 +198,25 @@ TEST_F(carAiTest, EachHitTakesTenPointsAndTheSixtyFirstKills) {
   }
 }
 
+// A wreck reads as one: the body black, the gun charred to a quarter of its colour, the smoke on.
+TEST_F(carAiTest, ItsWreckCharsAndSmokes) {
+  SceneObject& gun = car->transform().getChild(game::carAi::kGunChild).object();
+  auto& gunPaint = gun.addComponent<MeshRenderer>();
+  gunPaint.materialNames = {"#8080FF"};
+  SceneObject& smoke = scene().createObject("Smoke", car);
+  smoke.setActive(false);
+  ai->smoke = &smoke;
+  start(100);
+  hit(60);
+  EXPECT_FALSE(smoke.activeSelf());
+  EXPECT_NEAR(gunPaint.materials()[0].color.b, 1, 1e-6f);
+  hit(1);
+  ASSERT_TRUE(ai->IsDead);
+  EXPECT_TRUE(smoke.activeSelf());
+  EXPECT_NEAR(gunPaint.materials()[0].color.b, 0.25f, 1e-6f);
+  EXPECT_NEAR(gunPaint.materials()[0].color.r, 0.25f * 128 / 255, 1e-3f);
+}
+
 // The saved count before the death, and the log line the death writes.
 class carAiDeath : public carAiTest, public ::testing::WithParamInterface<std::pair<int, const char*>> {};
 

@@ -112,15 +112,40 @@ TEST_F(CarScriptTest, ACarSetBelowOnePointDiesAtTheNextHit) {
   EXPECT_FLOAT_EQ(bar->value, 100);
 }
 
-TEST_F(CarScriptTest, ADestroyedCarOnlyBlackensItsBodyAndKeepsDriving) {
+// The body goes black; the rest of the car chars to a quarter of its colour without glowing, an
+// inactive part too, the smoke parked on the car comes on, and the car keeps driving.
+TEST_F(CarScriptTest, ADestroyedCarBlackensItsBodyCharsTheRestSmokesAndKeepsDriving) {
   SceneObject& wheels = car->transform().getChild(1).object();
   auto& wheelPaint = wheels.addComponent<MeshRenderer>();
   wheelPaint.materialNames = {"#FF0000"};
+  SceneObject& lamp = scene().createObject("Lamp", &wheels);
+  lamp.setActive(false);
+  auto& lampPaint = lamp.addComponent<MeshRenderer>();
+  lampPaint.materialNames = {"#FFFF00"};
+  lampPaint.materials()[0].emission = Color{1, 1, 0, 1};
+  SceneObject& smoke = scene().createObject("Smoke", car);
+  smoke.setActive(false);
+  health->smoke = &smoke;
   start();
-  hit(100);
+  hit(99);
   EXPECT_EQ(wheelPaint.materials()[0].color, (Color{1, 0, 0, 1}));
+  EXPECT_FALSE(smoke.activeSelf());
+  hit(1);
+  EXPECT_TRUE(black());
+  EXPECT_EQ(wheelPaint.materials()[0].color, (Color{0.25f, 0, 0, 1}));
+  EXPECT_EQ(lampPaint.materials()[0].color, (Color{0.25f, 0.25f, 0, 1}));
+  EXPECT_EQ(lampPaint.materials()[0].emission, (Color{0, 0, 0, 1}));
+  EXPECT_TRUE(smoke.activeSelf());
   EXPECT_TRUE(car->activeSelf());
   EXPECT_TRUE(health->enabled());
+}
+
+TEST_F(CarScriptTest, ACarWithoutSmokeStillDies) {
+  start();
+  hit(100);
+  EXPECT_TRUE(health->IsDead);
+  EXPECT_TRUE(black());
+  EXPECT_EQ(destroys(), 1);
 }
 
 TEST_F(CarScriptTest, ABodyWithoutRendererStopsTheKillingHitBeforeItIsSaved) {
@@ -161,7 +186,7 @@ class CarScriptInGameplayTest : public ShippedSceneTest {
   }
 };
 
-TEST_F(CarScriptInGameplayTest, TheHundredthHitBlackensEachCharacterCarsBodyAndNotItsSiren) {
+TEST_F(CarScriptInGameplayTest, TheHundredthHitBlackensEachCharacterCarsBodyAndNotItsSirenAndLetsItSmoke) {
   for (int k = 0; k < 4; ++k) {
     SCOPED_TRACE(::testing::Message() << "character " << k);
     ASSERT_NO_FATAL_FAILURE(load("Gameplay", 9, k));
@@ -172,8 +197,10 @@ TEST_F(CarScriptInGameplayTest, TheHundredthHitBlackensEachCharacterCarsBodyAndN
     frames(1);
     auto* health = form.getComponent<CarScript>();
     ASSERT_NE(health, nullptr);
+    EXPECT_FALSE(at(car + "/WreckSmoke").activeSelf());
     for (int hit = 0; hit < 100; ++hit) health->ChangeHealth();
     ASSERT_TRUE(health->IsDead);
+    EXPECT_TRUE(at(car + "/WreckSmoke").activeInHierarchy());
     SceneObject& body = form.transform().getChild(0).object();
     EXPECT_EQ(body.name(), "Body");
     EXPECT_TRUE(black(*body.getComponent<MeshRenderer>()));
