@@ -182,3 +182,34 @@ def wreck_smoke(name="Smoke", key=None):
         "shapeAngle": 12, "shapeRadius": 0.6, "maxParticles": 40, "gravityModifier": -0.05}},
         {"type": "Light", "fields": {"type": "Point", "color": "#FF6A20", "intensity": 1.6, "range": 7}}],
         active=False, key=key, transform={"position": [0, 1.2, 0.8], "rotation": [-90, 0, 0]})
+
+
+def attacker_marker(cars):
+    """The arrow at the screen's edge toward whoever last shot one of `cars` from off the screen
+    (AttackerMarker): a full-screen element with the arrow in its middle, hidden until a hit."""
+    arrow = key()
+    return obj("AttackerMarker", [rt((0, 0), (0, 0), **FULL), {"type": "AttackerMarker", "fields": {
+        "cars": [ref(c, "CarScript") for c in cars], "arrow": ref(arrow, "Image"), "showSeconds": 3,
+        "fadeSeconds": 1, "margin": 64}}],
+        [obj("Arrow", [rt((0, 0), (84, 84)), {"type": "Image", "fields": {
+            "sprite": "EdgeArrow", "color": "#FF4A3AF0", "raycastTarget": False}}], key=arrow)])
+
+
+def write_edge_arrow():
+    """The attacker marker's picture: a broad arrowhead pointing up, white (tinted by the image)
+    with a dark rim so it reads over sky and street alike."""
+    import math
+    from scene_builders import write_png
+
+    def paint(u, v):
+        x, y = abs(u - 0.5), v - 0.5
+        # Two edges from the tip (0, 0.42) to the back corners (+-0.4, -0.3), notched to (0, -0.12).
+        side = (x * 0.72 + (y - 0.42) * 0.4) / math.hypot(0.72, 0.4)
+        back = (-0.12 - x * 0.45 - y) / math.hypot(1, 0.45)
+        inside = max(side, back)
+        edge = 1.5 / 96
+        alpha = max(0.0, min(1.0, 0.5 - inside / edge))
+        white = max(0.0, min(1.0, 0.5 - (inside + 0.045) / edge))
+        shade = 0.1 + 0.9 * white
+        return (shade, shade, shade, alpha)
+    write_png(ROOT, "content/textures/EdgeArrow.png", 96, paint)

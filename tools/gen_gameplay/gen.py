@@ -8,7 +8,8 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from common import (BRA, CAMERA_WALLS, CAR_CAMERA, CAR_FORMS, CC, CHARACTERS, FULL, GAME_CONTROLLER,  # noqa: E402
                     HUD, LEVELS, MINIMAP, MISSIONS, PLAYER_HUD, PLAYER_ROOTS, POWER_SLIDER, ROBOT_CAMERA,
-                    ROBOT_FORMS, ROOT, SHOOT, TL, Level, button, label, mesh, panel, wreck_smoke)
+                    ROBOT_FORMS, ROOT, SHOOT, TL, Level, button, label, mesh, panel, wreck_smoke,
+                    write_edge_arrow)
 from scene_builders import (GEAR_SPRITES, bind, img, key, obj, ref, rt, txt, vehicle_sound, write,  # noqa: E402
                             write_gear_sprites)
 
@@ -308,6 +309,7 @@ def write_disc(name, ring):
 write_disc("JoystickBase", True)
 write_disc("JoystickKnob", False)
 write_gear_sprites(ROOT)
+write_edge_arrow()
 knob = key()
 joystick = obj("Joystick", [rt((20, 20), (250, 250), (0, 0), (0, 0), (0, 0)),
                             {"type": "Image", "fields": {"sprite": "JoystickKnob", "color": "#101828F2"}},

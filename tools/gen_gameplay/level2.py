@@ -5,7 +5,8 @@
 from armed_cars import (PROJECTILE, barrel, canvas, car_body, car_camera, car_physics, drivers, enemy_car,
                         enter_button, fire_button, hint, info_panel, write_templates)
 from city import landmark
-from common import CAR_CAMERA, CAR_FORMS, MINIMAP, MISSIONS, PLAYER_HUD, TC, mesh, slider_bar, wreck_smoke
+from common import (CAR_CAMERA, CAR_FORMS, MINIMAP, MISSIONS, PLAYER_HUD, TC, attacker_marker, mesh, slider_bar,
+                    wreck_smoke)
 from scene_builders import key, obj, ref, vehicle_sound
 
 
@@ -101,7 +102,7 @@ def mission(lv):
                                      order=3))
     enemy = enemy_car("EnemyCar", ENEMY[:2], ENEMY[2], car, enemy_bar, objective, finish_key, finish_marker, [finish])
     pursuit = obj("Pursuit", None, [enemy, canvas("PursuitUI", [hint("Destroy the enemy car!", "#FF9A8A"),
-                                                                enemy_bar_box], order=2)],
+                                                                enemy_bar_box, attacker_marker([car])], order=2)],
                   active=False)
     # Child 1: what getting out starts (nothing more to do on foot in this level).
     on_foot = obj("OnFoot", None, None, active=False)

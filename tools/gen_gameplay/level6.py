@@ -6,7 +6,7 @@ from armed_cars import (PROJECTILE, barrel, canvas, car_body, car_camera, car_ph
                         enter_button, fire_button, hint, info_panel, wreck_marker, write_templates)
 from city import landmark
 from common import (BRA, CC, FULL, GAME_CONTROLLER, MINIMAP, MISSIONS, PLAYER_HUD, POWER_SLIDER, ROBOT_CAMERA,
-                    ROBOT_FORMS, label, mesh, slider_bar, wreck_smoke)
+                    ROBOT_FORMS, attacker_marker, label, mesh, slider_bar, wreck_smoke)
 from scene_builders import bind, img, key, obj, ref, rt, vehicle_sound
 
 BLUE_CAR = landmark("chargingBay") + (0,)  # parked in the charging bay, facing north up the avenue
@@ -100,7 +100,8 @@ def mission(lv):
                                  wrecks[e], [wreck_marker(wrecks[e])], marker_name="Marker", speed=speed,
                                  body="#4A2E5E" if e else "#3A3F4E"))
     battle = obj("Battle", None, enemies + [canvas("BattleUI", [
-        hint("Destroy both enemy cars! Crashes drain your power", "#FF9A8A", opaque=True)], order=3)],
+        hint("Destroy both enemy cars! Crashes drain your power", "#FF9A8A", opaque=True), attacker_marker([car])],
+        order=3)],
         active=False)
     on_foot = obj("OnFoot", None, None, active=False)
 

@@ -4,7 +4,7 @@
 # its robot punched down on foot. The stage behaviour counts both, reveals the finish once all
 # four forms are down, and loses the level when the enemy cars' shots wreck the player's car.
 from common import (BRA, CAR_FORMS, GAME_CONTROLLER, WRECK_REASON, PLAYER_ROOTS, SHOOT, TC, button, label, mesh,
-                    slider_bar, wreck_smoke)
+                    attacker_marker, slider_bar, wreck_smoke)
 from scene_builders import bind, img, key, obj, ref, rt, txt
 
 # Opponents (x, z of the robot; colours). Both wait up the street north of the start, one a
@@ -112,5 +112,5 @@ def mission(lv):
         "fireButton": ref(fire),
         "status": ref(status, "Text")}}])
     hud = obj("Hud", [rt(), {"type": "Canvas", "fields": {"sortingOrder": 2}}],
-              [hint, health_box] + bars + [fire, wrecked])
+              [hint, health_box] + bars + [fire, wrecked, attacker_marker(CAR_FORMS)])
     return [stage, hud, finish, lv.hazard_zone(HAZARD)] + robots + cars

@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "game/player/TorpedoController.h"
 #include "game/player/WreckLook.h"
 #include "game/state/CalledNames.h"
 #include "game/state/SavedKeys.h"
@@ -54,7 +55,9 @@ void carAi::Fire() {
   if (Distance < kRange && !IsDead) {
     (object()).require<platform::AudioSource>().PlayOneShot(HitClip);
     const platform::Transform& muzzle = torpedoSpawns->transform();
-    object().scene().instantiate(torpedoPrefab, muzzle.position(), muzzle.rotation());
+    platform::SceneObject& shot = object().scene().instantiate(torpedoPrefab, muzzle.position(), muzzle.rotation());
+    // The player's car learns who hit it, for the HUD's marker toward the attacker.
+    if (auto* projectile = shot.getComponent<TorpedoController>()) projectile->shooter = &object();
   }
 }
 

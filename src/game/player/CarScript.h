@@ -12,6 +12,8 @@
 //   sd                     a Slider with range 0..100 (the health bar)
 //   smoke                  optional: the wreck's smoke, parked inactive on the car
 // A missing reference or child stops the call at that step (the frame loop logs it).
+#include <array>
+
 #include "platform/scene/Object.h"
 
 namespace shift::platform {
@@ -28,6 +30,11 @@ class CarScript : public platform::Behaviour {
   platform::Ref<platform::Slider> sd;  // the health bar
   bool IsDead = false;                 // destroyed: hits are ignored
   platform::Ref<platform::SceneObject> smoke;  // shown when the car is destroyed; optional
+  // The last hit's attacker (empty when unknown or gone), where its shot came from, and when
+  // (game time; negative before the first hit). Read by the HUD's marker toward the attacker.
+  platform::Ref<platform::SceneObject> attacker;
+  platform::Vec3 attackedFrom{0};
+  float attackedAt = -1;
 
   static constexpr float kFullHealth = 100;
   static constexpr float kRacePitch = 1.2f;
@@ -37,10 +44,25 @@ class CarScript : public platform::Behaviour {
   void Start() override;
   // One hit: a point off health and bar, or the end of the car at 1 point.
   void ChangeHealth();
+  // One attacker's latest hit on this car.
+  struct Hit {
+    platform::Ref<platform::SceneObject> shooter;  // empty when unknown or gone
+    platform::Vec3 from{0};                        // where its shot came from
+    float at = -1;                                 // game time; negative for an empty entry
+  };
+  static constexpr int kRememberedAttackers = 4;
+  // The latest hit of each of the last few attackers (shots of no known shooter share one entry).
+  const std::array<Hit, kRememberedAttackers>& recentHits() const { return recent_; }
+
+  // A projectile of `shooter` (may be null) launched at `from` hit this car now.
+  void AttackedBy(platform::SceneObject* shooter, const platform::Vec3& from);
   // Race pedal pressed: engine pitch 1.2.
   void OnRace();
   // Race pedal released: engine pitch 1.0.
   void OnStop();
+
+ private:
+  std::array<Hit, kRememberedAttackers> recent_{};
 };
 
 }  // namespace shift::game

@@ -20,10 +20,15 @@ SHIFT_REGISTER(TorpedoController) {
   r.field<&TorpedoController::previousPosition>("previousPosition", Access::ReadOnly);
   r.field<&TorpedoController::damageValue>("damageValue");
   r.field<&TorpedoController::explosionPrefab>("explosionPrefab");
+  r.field<&TorpedoController::shooter>("shooter");
+  r.field<&TorpedoController::launchPosition>("launchPosition", Access::ReadOnly);
   r.method<&TorpedoController::DoRaycast>("DoRaycast");
 }
 
-void TorpedoController::OnEnable() { previousPosition = transform().position(); }
+void TorpedoController::OnEnable() {
+  previousPosition = transform().position();
+  launchPosition = previousPosition;
+}
 
 void TorpedoController::Update() { DoRaycast(); }
 
@@ -41,7 +46,11 @@ void TorpedoController::DoRaycast() {
 void TorpedoController::onHit(platform::SceneObject& hitObject, const platform::Vec3& point,
                               const platform::Vec3& normal) {
   if (hitObject.compareTag(tags::EnemyCars)) (hitObject).require<carAi>().ChangeHealth();
-  if (hitObject.compareTag(tags::PlayerCar)) (hitObject).require<CarScript>().ChangeHealth();
+  if (hitObject.compareTag(tags::PlayerCar)) {
+    CarScript& car = hitObject.require<CarScript>();
+    car.ChangeHealth();
+    car.AttackedBy(shooter.getOrNull(), launchPosition);
+  }
   if (IDamageable* target = findDamageable(hitObject.transform().root().object()))
     target->DoDamage(damageValue, point, normal, true);
   platform::Scene& scene = object().scene();

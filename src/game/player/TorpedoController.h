@@ -6,7 +6,9 @@
 // per frame cannot pass through a thin wall or car. On the nearest hit it damages what it hit
 // (an enemy car's carAi, the player's CarScript, and any IDamageable on the hit hierarchy's
 // root), leaves a copy of explosionPrefab at the hit point and removes itself at the end of the
-// frame. A projectile that hits nothing flies on until something else removes it.
+// frame. A projectile that hits nothing flies on until something else removes it. A hit on the
+// player's car also tells the car who fired (`shooter`, set by the gun that made the copy) and
+// where the shot came from, for the HUD's marker toward the attacker.
 //
 // Template layout it counts on: a root with this behaviour, a Mover and a Rigidbody, and no
 // solid collider of its own (a solid one behind the ray's end would be hit by its own sweep;
@@ -26,6 +28,8 @@ class TorpedoController : public platform::Behaviour {
   platform::Vec3 previousPosition{0};  // position at the end of the last sweep
   float damageValue = 0;               // damage per hit, passed to IDamageable::DoDamage
   platform::TemplateRef explosionPrefab;  // spawned at the hit point
+  platform::Ref<platform::SceneObject> shooter;  // who fired it; optional
+  platform::Vec3 launchPosition{0};     // where it was when it came into the scene
 
   // The sweep starts where the projectile is now.
   void OnEnable() override;
