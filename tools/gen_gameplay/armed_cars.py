@@ -1,7 +1,7 @@
 # The pieces the armed-car levels share (levels 2 and 6): the hand-built car body, the car's
 # physics and drivers, the projectile and its blast templates, the enemy car that hunts the
 # player's car, and the on-screen hints, buttons, panels and camera those levels use.
-from common import BRA, CENTER, FULL, ROOT, TC, button, label, mesh, wreck_smoke
+from common import BRA, CAR_CAMERA_CLIP, CENTER, FULL, ROOT, TC, button, label, mesh, wreck_smoke
 from scene_builders import bind, img, obj, ref, rt, write
 
 FORM_CAM = {"fieldOfView": 60, "farClipPlane": 1400, "backgroundColor": "#9CC3E6", "depth": 1}
@@ -72,7 +72,8 @@ def car_camera(car, key=None, name="ArmedCarCamera"):
     return obj(name, [{"type": "Camera", "fields": FORM_CAM},
                       {"type": "ThirdPersonCamera", "fields": {
                           "target": ref(car), "height": 1.7, "distance": 8, "maxDistance": 10,
-                          "pitch": 11, "recenterDelay": 0, "recenterSpeed": 160}}], key=key, active=False)
+                          "pitch": 11, "recenterDelay": 0, "recenterSpeed": 160, **CAR_CAMERA_CLIP}}], key=key,
+               active=False)
 
 
 def drivers(car):

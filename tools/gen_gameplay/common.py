@@ -31,6 +31,9 @@ PLAYER_HUD = "PlayerHUD"             # the on-foot HUD canvas (form button, robo
 MISSIONS = [f"Mission{n + 1}" for n in range(10)]
 GLASS_LAYER = 9              # breakable glass and its shards: the form cameras see through them
 CAMERA_WALLS = ~(1 << GLASS_LAYER)  # what pulls the form cameras in: every layer but the glass
+# The car cameras keep a third of a metre from the city's walls and roofs beside their line of sight
+# too, are not pulled in by traffic, and slide back out after a wall instead of jumping.
+CAR_CAMERA_CLIP = {"cullingMask": CAMERA_WALLS, "clipRadius": 0.35, "clipStaticOnly": True, "clipReturnSpeed": 6}
 
 
 def label(name, text, pos=(0, 0), size=(200, 40), fsize=22, color="#FFFFFF", align="MiddleCenter"):

@@ -6,8 +6,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from common import (BRA, CAMERA_WALLS, CAR_CAMERA, CAR_FORMS, CC, CHARACTERS, FULL, GAME_CONTROLLER,  # noqa: E402
-                    HUD, LEVELS, MINIMAP, MISSIONS, PLAYER_HUD, PLAYER_ROOTS, POWER_SLIDER, ROBOT_CAMERA,
+from common import (BRA, CAMERA_WALLS, CAR_CAMERA, CAR_CAMERA_CLIP, CAR_FORMS, CC, CHARACTERS, FULL,  # noqa: E402
+                    GAME_CONTROLLER, HUD, LEVELS, MINIMAP, MISSIONS, PLAYER_HUD, PLAYER_ROOTS, POWER_SLIDER, ROBOT_CAMERA,
                     ROBOT_FORMS, ROOT, SHOOT, TL, Level, button, label, mesh, panel, wreck_smoke,
                     write_edge_arrow)
 from scene_builders import (GEAR_SPRITES, bind, img, key, obj, ref, rt, txt, vehicle_sound, write,  # noqa: E402
@@ -153,7 +153,7 @@ objects.append(obj("CarCamera", [{"type": "Camera", "fields": FORM_CAM},
                                  {"type": "ThirdPersonCamera", "fields": {
                                      "playerTargets": [ref(c) for c in CAR_FORMS], "height": 1.6,
                                      "distance": 7.5, "maxDistance": 10, "pitch": 11, "recenterDelay": 0,
-                                     "recenterSpeed": 160, "cullingMask": CAMERA_WALLS}}], key=CAR_CAMERA, active=False))
+                                     "recenterSpeed": 160, **CAR_CAMERA_CLIP}}], key=CAR_CAMERA, active=False))
 
 
 starts = []

@@ -33,6 +33,10 @@ SHIFT_REGISTER(ThirdPersonCamera) {
   r.field<&ThirdPersonCamera::recenterSpeed>("recenterSpeed");
   r.field<&ThirdPersonCamera::cullingMask>("cullingMask");
   r.field<&ThirdPersonCamera::clipOffset>("clipOffset");
+  r.field<&ThirdPersonCamera::clipRadius>("clipRadius");
+  r.field<&ThirdPersonCamera::clipStaticOnly>("clipStaticOnly");
+  r.field<&ThirdPersonCamera::clipReturnSpeed>("clipReturnSpeed");
+  r.field<&ThirdPersonCamera::standingDistance>("standingDistance", Access::ReadOnly);
   r.method<&ThirdPersonCamera::Zoom>("Zoom");
 }
 
@@ -87,10 +91,16 @@ void ThirdPersonCamera::LateUpdate() {
   const Quat rot = math::euler(pitch, yaw, 0);
   const Vec3 p = pivot();
   const Vec3 wanted = p + rot * Vec3(0, 0, -distance);
-  const Vec3 place =
-      clipCameraToWalls(p, wanted, static_cast<uint32_t>(cullingMask), clipOffset, &t->transform(), hits_);
-  currentDistance_ = glm::length(place - p);
-  transform().setPositionAndRotation(place, rot);
+  const Vec3 clipped = clipCameraToWalls(p, wanted, static_cast<uint32_t>(cullingMask), clipOffset, &t->transform(),
+                                         hits_, clipRadius, clipStaticOnly);
+  const float free = glm::length(clipped - p);
+  // In at once; back out eased, so a wall the camera slid past does not make it jump.
+  if (clipReturnSpeed > 0 && standingFor_ == t && free > standingDistance)
+    standingDistance = std::min(free, standingDistance + clipReturnSpeed * dt);
+  else
+    standingDistance = free;
+  standingFor_ = t;
+  transform().setPositionAndRotation(p + rot * Vec3(0, 0, -standingDistance), rot);
 }
 
 }  // namespace shift::platform

@@ -2,7 +2,11 @@
 // ThirdPersonCamera: the orbit camera of a character on foot. It circles a pivot above
 // the target at `distance` (zoomed between minDistance and maxDistance), swings back
 // behind the character's heading when the player leaves it alone, and is pulled in
-// front of any wall between the pivot and its place.
+// front of any wall between the pivot and its place. The wall test can be thick (clipRadius:
+// the camera keeps that far from walls beside its line of sight too) and can leave moving
+// bodies out (clipStaticOnly); after a wall the camera slides back out at clipReturnSpeed
+// units a second instead of jumping (0: at once). It always comes in at once, so its view
+// never shows the inside of a wall.
 //
 // Robot rigs choose their target by the chosen player: with `playerTargets` filled, the
 // camera reads the saved "SelectedPlayer" (missing reads 0) before its first frame, keeps
@@ -40,6 +44,10 @@ class ThirdPersonCamera : public Component {
   float recenterSpeed = 90;               // degrees per second of that swing
   int cullingMask = -1;                   // layers that count as walls
   float clipOffset = 0.2f;                // kept between the camera and a wall
+  float clipRadius = 0;                   // how thick the wall test is (0: a thin ray)
+  bool clipStaticOnly = false;            // moving rigid bodies are no walls
+  float clipReturnSpeed = 0;              // units a second back out after a wall (0: at once)
+  float standingDistance = 0;             // from the pivot after the wall test, last frame (read-only)
 
   // True once a target was taken (before the first frame, or by setTarget).
   bool initialised() const { return initialised_; }
@@ -50,7 +58,7 @@ class ThirdPersonCamera : public Component {
   // Moves closer (positive) or away (negative) by amount x zoomSpeed, within the limits.
   void Zoom(float amount);
   // The distance the camera actually stands at after wall collision in the last frame.
-  float currentDistance() const { return currentDistance_; }
+  float currentDistance() const { return standingDistance; }
   // The pivot the camera circles (above the target).
   Vec3 pivot() const;
 
@@ -60,7 +68,7 @@ class ThirdPersonCamera : public Component {
  private:
   bool initialised_ = false;
   float idle_ = 0;
-  float currentDistance_ = 0;
+  const SceneObject* standingFor_ = nullptr;  // whose pivot standingDistance was measured from
   std::vector<RaycastHit> hits_;
 };
 

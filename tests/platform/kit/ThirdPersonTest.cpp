@@ -14,6 +14,7 @@
 #include "platform/kit/ThirdPersonCamera.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/PrimitiveColliders.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/Store.h"
 #include "support/TestEngine.h"
@@ -305,6 +306,71 @@ TEST_F(ThirdPersonCameraTest, OrbitsBehindZoomsAndStopsInFrontOfWalls) {
   cam.Orbit(90, 0);
   frames(1);
   EXPECT_NEAR(cam.currentDistance(), cam.maxDistance, 1e-2f);  // swung out of the wall's way
+}
+
+// The car's camera: a thick wall test keeps the view out of a wall that only grazes the line of
+// sight, traffic does not pull it in, and after a wall it slides back out instead of jumping.
+TEST_F(ThirdPersonCameraTest, AThickWallTestKeepsClearOfGrazingWallsIgnoresTrafficAndEasesBackOut) {
+  SceneObject& car = scene().createObject("Car");
+  car.addComponent<BoxCollider>();
+  ThirdPersonCamera& cam = camera();
+  cam.target = &car;
+  cam.pitch = 0;
+  cam.distance = 6;
+  cam.maxDistance = 6;
+  cam.recenterDelay = 1000;
+  // A wall whose face runs along the line of sight, 0.3 to its left: a thin ray misses it.
+  SceneObject& wall = scene().createObject("Wall");
+  wall.transform().setPosition({-1.3f, 1.6f, -4});
+  wall.addComponent<BoxCollider>().size = {2, 4, 2};
+  // A car of the traffic crossing between, 0.55 to the right and moving.
+  SceneObject& traffic = scene().createObject("Traffic");
+  traffic.transform().setPosition({0.55f, 1.6f, -2});
+  traffic.addComponent<BoxCollider>().size = {0.4f, 0.4f, 0.4f};
+  traffic.addComponent<Rigidbody>().useGravity = false;
+  struct Case {
+    const char* what;
+    float radius;
+    bool staticOnly;
+    float distance;  // from the pivot
+  } cases[] = {
+      {"a thin ray misses the wall and the traffic", 0, false, 6},
+      {"a thick test finds the wall's corner", 0.4f, true, 3 - 0.2f},
+      {"and without leaving moving bodies out, the traffic first", 0.4f, false, 1.8f - 0.2f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cam.clipRadius = c.radius;
+    cam.clipStaticOnly = c.staticOnly;
+    traffic.transform().setPosition({0.55f, 1.6f, -2});
+    frames(1);
+    EXPECT_NEAR(cam.standingDistance, c.distance, 2e-2f);
+  }
+  // Back out at 4 units a second once the wall is gone, never past the free distance.
+  cam.clipStaticOnly = true;
+  cam.clipReturnSpeed = 4;
+  frames(1);
+  EXPECT_NEAR(cam.standingDistance, 1.6f + 4.0f / 60, 1e-2f);  // past the traffic, easing out
+  frames(30);
+  ASSERT_NEAR(cam.standingDistance, 2.8f, 2e-2f);  // and held by the wall
+  wall.setActive(false);
+  frames(15);
+  EXPECT_NEAR(cam.standingDistance, 2.8f + 1.0f, 0.1f);
+  frames(60);
+  EXPECT_NEAR(cam.standingDistance, 6, 1e-3f);
+  EXPECT_NEAR(glm::length(cam.transform().position() - cam.pivot()), 6, 1e-3f);
+  // Coming in again is at once.
+  wall.setActive(true);
+  frames(1);
+  EXPECT_NEAR(cam.standingDistance, 2.8f, 2e-2f);
+  // A roof low over the line of sight (its underside 0.3 above it) holds the camera under it.
+  wall.setActive(false);
+  cam.clipReturnSpeed = 0;
+  SceneObject& roof = scene().createObject("Roof");
+  roof.transform().setPosition({0, 1.6f + 0.3f + 0.5f, -6});
+  roof.addComponent<BoxCollider>().size = {6, 1, 6};
+  frames(1);
+  EXPECT_NEAR(cam.standingDistance, 3 - 0.2f, 2e-2f);
 }
 
 }  // namespace
