@@ -253,7 +253,13 @@ TEST_F(OptionsPanelTest, TheGraphicsPageShowsWhatIsInEffectAndSavesNothingByLook
 
 TEST_F(OptionsPanelTest, EachStepPutsTheSettingsInEffectAndSavesThem) {
   frames(1);
-  using Step = void (OptionsPanel::*)(int);
+  // Plain functions, not member pointers: gcc's sanitizer build miscompiles those in local tables.
+  using Step = void (*)(OptionsPanel&, int);
+  const Step quality = [](OptionsPanel& o, int d) { o.StepQuality(d); };
+  const Step shadows = [](OptionsPanel& o, int d) { o.StepShadows(d); };
+  const Step distance = [](OptionsPanel& o, int d) { o.StepDrawDistance(d); };
+  const Step scale = [](OptionsPanel& o, int d) { o.StepRenderScale(d); };
+  const Step aa = [](OptionsPanel& o, int d) { o.StepAntiAliasing(d); };
   struct Case {
     const char* name;
     Step step;
@@ -261,24 +267,24 @@ TEST_F(OptionsPanelTest, EachStepPutsTheSettingsInEffectAndSavesThem) {
     const char* shown;
     int savedQuality;
   } cases[] = {
-      {"preset down", &OptionsPanel::StepQuality, -1, "MEDIUM | LOW | 300 m | 85 % | ON", 1},
-      {"preset down again", &OptionsPanel::StepQuality, -1, "LOW | LOW | 150 m | 67 % | OFF", 0},
-      {"preset round to high", &OptionsPanel::StepQuality, -1, "HIGH | HIGH | FULL | 100 % | ON", 2},
-      {"preset round to low", &OptionsPanel::StepQuality, 1, "LOW | LOW | 150 m | 67 % | OFF", 0},
-      {"shadows off", &OptionsPanel::StepShadows, -1, "CUSTOM | OFF | 150 m | 67 % | OFF", 3},
-      {"shadows back", &OptionsPanel::StepShadows, 1, "LOW | LOW | 150 m | 67 % | OFF", 0},
-      {"distance on", &OptionsPanel::StepDrawDistance, 1, "CUSTOM | LOW | 300 m | 67 % | OFF", 3},
-      {"distance round", &OptionsPanel::StepDrawDistance, -1, "LOW | LOW | 150 m | 67 % | OFF", 0},
-      {"distance round below", &OptionsPanel::StepDrawDistance, -1, "CUSTOM | LOW | FULL | 67 % | OFF", 3},
-      {"scale down", &OptionsPanel::StepRenderScale, -1, "CUSTOM | LOW | FULL | 50 % | OFF", 3},
-      {"scale round", &OptionsPanel::StepRenderScale, -1, "CUSTOM | LOW | FULL | 100 % | OFF", 3},
-      {"aa", &OptionsPanel::StepAntiAliasing, 1, "CUSTOM | LOW | FULL | 100 % | ON", 3},
-      {"custom up goes to low", &OptionsPanel::StepQuality, 1, "LOW | LOW | 150 m | 67 % | OFF", 0},
-      {"a zero step changes nothing", &OptionsPanel::StepShadows, 0, "LOW | LOW | 150 m | 67 % | OFF", 0},
+      {"preset down", quality, -1, "MEDIUM | LOW | 300 m | 85 % | ON", 1},
+      {"preset down again", quality, -1, "LOW | LOW | 150 m | 67 % | OFF", 0},
+      {"preset round to high", quality, -1, "HIGH | HIGH | FULL | 100 % | ON", 2},
+      {"preset round to low", quality, 1, "LOW | LOW | 150 m | 67 % | OFF", 0},
+      {"shadows off", shadows, -1, "CUSTOM | OFF | 150 m | 67 % | OFF", 3},
+      {"shadows back", shadows, 1, "LOW | LOW | 150 m | 67 % | OFF", 0},
+      {"distance on", distance, 1, "CUSTOM | LOW | 300 m | 67 % | OFF", 3},
+      {"distance round", distance, -1, "LOW | LOW | 150 m | 67 % | OFF", 0},
+      {"distance round below", distance, -1, "CUSTOM | LOW | FULL | 67 % | OFF", 3},
+      {"scale down", scale, -1, "CUSTOM | LOW | FULL | 50 % | OFF", 3},
+      {"scale round", scale, -1, "CUSTOM | LOW | FULL | 100 % | OFF", 3},
+      {"aa", aa, 1, "CUSTOM | LOW | FULL | 100 % | ON", 3},
+      {"custom up goes to low", quality, 1, "LOW | LOW | 150 m | 67 % | OFF", 0},
+      {"a zero step changes nothing", shadows, 0, "LOW | LOW | 150 m | 67 % | OFF", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    (options->*c.step)(c.direction);
+    c.step(*options, c.direction);
     EXPECT_EQ(shown(), c.shown);
     EXPECT_EQ(store().getInt(kQualityKey, -1), c.savedQuality);
     // What is saved is what is in effect, and reads back the same.
