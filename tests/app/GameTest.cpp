@@ -1,5 +1,6 @@
 // The game's executable: a full or read-only disk never costs the saved progress, one data
-// folder serves one copy of the game at a time, and a line logged every frame is written once.
+// folder serves one copy of the game at a time, a line logged every frame is written once, and a
+// headless run draws at its --quality, else the saved preset, else high, and saves neither flag nor pick.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -24,20 +25,24 @@ namespace {
 namespace fs = std::filesystem;
 using shift::testing::runProgram;
 
-// The saved "PlayerCash" in the store file in `dataDir`, read beside a running game; -1 when unreadable.
-int savedCash(const fs::path& dataDir) {
+// The value saved under `key` in the store file in `dataDir`, read beside a running game; -1 when
+// unreadable or never saved.
+int savedValue(const fs::path& dataDir, const char* key) {
   sqlite3* db = nullptr;
-  int cash = -1;
+  int value = -1;
   if (sqlite3_open_v2((dataDir / "progress.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
     sqlite3_stmt* row = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = 'PlayerCash'", -1, &row, nullptr) == SQLITE_OK &&
-        sqlite3_step(row) == SQLITE_ROW)
-      cash = sqlite3_column_int(row, 0);
+    if (sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = ?1", -1, &row, nullptr) == SQLITE_OK &&
+        sqlite3_bind_text(row, 1, key, -1, SQLITE_STATIC) == SQLITE_OK && sqlite3_step(row) == SQLITE_ROW)
+      value = sqlite3_column_int(row, 0);
     sqlite3_finalize(row);
   }
   sqlite3_close(db);
-  return cash;
+  return value;
 }
+
+// The saved "PlayerCash"; -1 when unreadable.
+int savedCash(const fs::path& dataDir) { return savedValue(dataDir, "PlayerCash"); }
 
 // The game headless on the UiDemo scene with its store in `dataDir`, running `script`.
 std::vector<std::string> game(const fs::path& dataDir, const fs::path& script) {
@@ -160,6 +165,41 @@ TEST(Game, ASecondCopyOnTheSameDataFolderSaysSoAndStopsBeforeWritingAnything) {
   std::ofstream(dir / "third.txt") << "expect store PlayerCash == 400\n";
   const auto third = runProgram(game(data, dir / "third.txt"));
   EXPECT_EQ(third.exitCode, 0) << third.output;
+  std::error_code ignored;
+  fs::remove_all(dir, ignored);
+}
+
+TEST(Game, AHeadlessRunDrawsAtHighOrTheFlagsPresetAndTheFlagNeverReachesTheStore) {
+  std::string pattern = (fs::temp_directory_path() / "shift-quality-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path dir = pattern, data = dir / "data";
+  // A picture makes a headless run open its offscreen renderer, which says what it draws at.
+  std::ofstream(dir / "picture.txt") << "frames 1\nscreenshot " << (dir / "shot.png").string() << "\n";
+  std::ofstream(dir / "choose.txt") << "store opt.quality 1\nframes 1\n";
+  struct Case {
+    const char* name;
+    const char* script;
+    std::vector<std::string> flags;
+    const char* logged;
+    int saved;  // opt.quality afterwards; -1 never saved
+  } cases[] = {
+      {"no choice yet: high, and nothing picked", "picture.txt", {}, "Graphics: high quality on ", -1},
+      {"the flag, not saved", "picture.txt", {"--quality", "low"}, "Graphics: low quality on ", -1},
+      {"a saved choice", "choose.txt", {}, nullptr, 1},
+      {"the saved choice is read", "picture.txt", {}, "Graphics: medium quality on ", 1},
+      {"the flag outranks it and leaves it", "picture.txt", {"--quality", "high"}, "Graphics: high quality on ", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> argv = game(data, dir / c.script);
+    argv.insert(argv.end(), c.flags.begin(), c.flags.end());
+    const auto run = runProgram(argv);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    if (c.logged) {
+      EXPECT_NE(run.output.find(c.logged), std::string::npos) << run.output;
+    }
+    EXPECT_EQ(savedValue(data, "opt.quality"), c.saved);
+  }
   std::error_code ignored;
   fs::remove_all(dir, ignored);
 }
