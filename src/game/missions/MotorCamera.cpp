@@ -26,14 +26,6 @@ namespace {
 constexpr float kReverseSwingKmh = 2;  // backing up faster than this turns the camera round
 constexpr float kMountTurnRate = 10;   // share of the way to a mount's rotation per second
 
-template <typename T>
-T& need(const platform::SceneObject& o, const char* what) {
-  T* c = o.getComponent<T>();
-  if (!c) throw platform::MissingReference(o.path() + " has no " + what);
-  return *c;
-}
-
-
 }  // namespace
 
 SHIFT_REGISTER(MotorCamera) {
@@ -53,8 +45,8 @@ SHIFT_REGISTER(MotorCamera) {
 float MotorCamera::fieldOfViewAt(float speedKmh) { return std::clamp(speedKmh / 20 + 60, 60.0f, 75.0f); }
 
 void MotorCamera::Update() {
-  const auto& bike = need<platform::MotorcycleController>(*target, "MotorcycleController");
-  need<platform::Camera>(object(), "Camera").fieldOfView = fieldOfViewAt(bike.speedKmh());
+  const auto& bike = target->require<platform::MotorcycleController>();
+  object().require<platform::Camera>().fieldOfView = fieldOfViewAt(bike.speedKmh());
 
   if (platform::Actions::down(actions::Camera)) {
     ++Switch;

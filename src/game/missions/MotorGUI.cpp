@@ -33,8 +33,7 @@ float MotorGUI::needleAngle(float rpm) { return std::clamp(rpm / 20 - 175, -180.
 
 void MotorGUI::OnGUI() {
   Gui::setSkin(GUISkin.getOrNull());
-  const auto* bike = getComponent<platform::MotorcycleController>();
-  if (!bike) throw platform::MissingReference(object().path() + " has no MotorcycleController");
+  const auto* bike = &object().require<platform::MotorcycleController>();
   gearst = bike->gear();
   const float speed = bike->speedKmh();
   thisAngle = needleAngle(bike->rpm());

@@ -16,13 +16,6 @@ using platform::Vec3;
 
 namespace {
 
-template <typename T>
-T& need(const SceneObject& o, const char* what) {
-  T* c = o.getComponent<T>();
-  if (!c) throw platform::MissingReference(o.path() + " has no " + what);
-  return *c;
-}
-
 bool within(const SceneObject& o, const SceneObject& root) { return o.transform().isChildOf(root.transform()); }
 
 void collectDescendants(const platform::Transform& t, std::vector<platform::Transform*>& out) {
@@ -90,14 +83,14 @@ void RiderAnimation::FixedUpdate() {
   if (crashAhead(direction) && ownController().speedKmh() > kCrashKmh) {
     SceneObject& rider = *player;
     if (rider.transform().parent()) {
-      need<platform::AudioSource>(rider, "AudioSource").Play();
-      need<platform::AudioSource>(*hardcrash, "AudioSource").Play();
+      rider.require<platform::AudioSource>().Play();
+      hardcrash->require<platform::AudioSource>().Play();
       rider.transform().setParent(nullptr, true);
     }
     if (writesCrashFlag()) rootBike.crash = true;
-    need<platform::Animation>(rider, "Animation").setEnabled(false);
+    rider.require<platform::Animation>().setEnabled(false);
     throwOff();
-    need<platform::Rigidbody>(*playerRoot, "Rigidbody").addRelativeForce(Vec3(0, 0, kPush));
+    playerRoot->require<platform::Rigidbody>().addRelativeForce(Vec3(0, 0, kPush));
     timer = RestTime;
   }
 
@@ -112,7 +105,7 @@ void RiderAnimation::FixedUpdate() {
     return;
   }
   lastClip_ = *clip;
-  need<platform::Animation>(*player, "Animation").CrossFade(*clip, 0.5f);
+  player->require<platform::Animation>().CrossFade(*clip, 0.5f);
 }
 
 void RiderAnimation::throwOff() {
@@ -155,7 +148,7 @@ void RiderAnimation::poseRagdoll() {
 
 void RiderAnimation::putBack() {
   SceneObject& rider = *player;
-  need<platform::Animation>(rider, "Animation").setEnabled(true);
+  rider.require<platform::Animation>().setEnabled(true);
   playerRoot->setActive(false);
   if (rider.transform().parent() != &transform()) rider.transform().setParent(&transform(), true);
   rider.transform().setLocalPosition(myPosition);

@@ -92,9 +92,7 @@ platform::Routine LeakController::LeakEffect(Vec3 hitPosition, Vec3 hitNormal) {
   const platform::Ref<platform::SceneObject> sprayRef = &spray;
   spray.transform().lookAt(hitPosition + hitNormal);
   spray.transform().setParent(&transform(), true);
-  platform::ParticleSystem* particles = spray.getComponent<platform::ParticleSystem>();
-  if (!particles) throw platform::MissingReference(spray.path() + " has no ParticleSystem");
-  platform::EmissionModule emission(*particles);
+  platform::EmissionModule emission(spray.require<platform::ParticleSystem>());
   for (;;) {
     if (!sprayRef) co_return;  // removed by something else
     emission.setRateOverTime(currentFillRate * fillRateToEmissionFactor);

@@ -4,7 +4,6 @@
 
 #include "game/submarine/MissileController.h"
 #include "game/submarine/TorpedoTarget.h"
-#include "platform/core/Errors.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/Scene.h"
 
@@ -15,8 +14,7 @@ using platform::Vec3;
 SHIFT_REGISTER(TargetLock) {}
 
 void TargetLock::Start() {
-  MissileController* missile = getComponent<MissileController>();
-  if (!missile) throw platform::MissingReference(object().path() + " has no MissileController");
+  MissileController* missile = &object().require<MissileController>();
   const Vec3 at = transform().position();
   ITrackable* best = nullptr;
   float bestAngle = missile->maxLockAngle;

@@ -48,8 +48,6 @@ Vec3 moveTowards(const Vec3& current, const Vec3& target, float maxDistance);
 float deltaAngle(float current, float target);
 // Heading of a direction in degrees about y: 0 along +z, 90 along +x; 0 for a vertical one.
 float heading(const Vec3& forward);
-// Heading of a direction in degrees about y: 0 along +z, 90 along +x; 0 for a vertical one.
-float heading(const Vec3& forward);
 // Like moveTowards for angles in degrees, going the short way round.
 float moveTowardsAngle(float current, float target, float maxDelta);
 // Critically damped smoothing of an angle in degrees toward target over about smoothTime;

@@ -56,8 +56,7 @@ void FollowCamera::LateUpdate() {
     // A new target: start the easing from where the camera stands now, so a retarget swings
     // over smoothly instead of cutting.
     const Vec3 from = transform().position() - p;
-    yaw_ = (from.x * from.x + from.z * from.z > 1e-8f) ? std::atan2(-from.x, -from.z) * math::kRad2Deg
-                                                       : math::heading(t->transform().forward());
+    yaw_ = math::heading(from.x * from.x + from.z * from.z > 1e-8f ? -from : t->transform().forward());
     y_ = transform().position().y;
     followed_ = t;
   }

@@ -33,7 +33,6 @@ TEST(timerhandlerClock, ShowsWholeMinutesAndSecondsTruncatedTowardZeroWithTwoDig
 class timerhandlerTest : public MenuScenesTest {
  protected:
   timerhandlerTest() : MenuScenesTest("Gameplay", 5) {
-    timerhandler::timerval = false;
     SceneObject& controller = make("GameController", false);
     gcm = &controller.addComponent<game::GameControllerMain>();
     SceneObject& music = make("Music", false);
