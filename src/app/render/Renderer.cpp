@@ -283,6 +283,7 @@ struct GpuObjects {
 
   // Scratch lists reused every frame.
   std::vector<DrawItem> opaque, transparent, casters;
+  std::vector<uint32_t> mainViewMeshes;  // what the camera's view drew, as indices into the list's meshes
   std::vector<InstanceGpu> instances;
   std::vector<ParticleGpu> particles;
   std::vector<LineVertexGpu> lineVertices;
@@ -512,6 +513,9 @@ void cullMeshes(FrameContext& f) {
   std::sort(d.opaque.begin(), d.opaque.end());
   std::sort(d.transparent.begin(), d.transparent.end());
   std::sort(d.casters.begin(), d.casters.end());
+  d.mainViewMeshes.clear();
+  for (const auto* items : {&d.opaque, &d.transparent})
+    for (const DrawItem& item : *items) d.mainViewMeshes.push_back(item.index);
   f.stats.meshesDrawn = static_cast<int>(d.opaque.size() + d.transparent.size());
   f.stats.shadowCasters = static_cast<int>(d.casters.size());
 }
@@ -1345,6 +1349,8 @@ void Renderer::render(const RenderList& list, int width, int height) {
 const PassTimes& Renderer::passTimes() const {
   return impl_->software ? impl_->timer.latestIsolated() : impl_->timer.latest();
 }
+
+const std::vector<uint32_t>& Renderer::drawnMeshes() const { return impl_->mainViewMeshes; }
 
 bool Renderer::gpuPassTimers() const { return impl_->timer.gpuTimers(); }
 
