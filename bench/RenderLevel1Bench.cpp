@@ -12,6 +12,7 @@
 // scene (the render scale's); no shadow map, sky, minimap, text or copy. The ratio of the two is
 // what the renderer costs over the driver's floor.
 #include <epoxy/gl.h>
+#include <sys/resource.h>
 
 #include <glm/gtc/type_ptr.hpp>
 #include <memory>
@@ -128,6 +129,15 @@ struct DrawCommand {
   GLuint baseInstance;
 };
 
+// CPU time of the whole process (every rasteriser thread too), in milliseconds: on a software
+// rasteriser the work itself, which a busy machine stretches less than the wall-clock time.
+double processCpuMs() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return (static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
+          static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-3);
+}
+
 GLuint compileFlat(std::string& error) {
   auto shader = [&](GLenum type, const char* source) {
     GLuint s = glCreateShader(type);
@@ -153,11 +163,16 @@ GLuint compileFlat(std::string& error) {
 void BM_RenderLevel1Frame(benchmark::State& state) {
   Level1View view;
   if (!view.open(state)) return;
+  const double cpu0 = processCpuMs();
   for (auto _ : state) view.draw();
+  state.counters["threadsCpuMs"] = (processCpuMs() - cpu0) / static_cast<double>(state.iterations());
   const app::FrameStats& s = view.renderer().stats();
   state.counters["triangles"] = static_cast<double>(s.triangles);
   state.counters["instances"] = s.meshesDrawn;
   state.counters["calls"] = s.drawCalls;
+  state.counters["points"] = static_cast<double>(view.list().pointLights.size());
+  state.counters["views"] = static_cast<double>(view.list().views.size());
+  state.counters["overlay"] = static_cast<double>(view.list().overlay.size());
   view.label(state);
 }
 BENCHMARK(BM_RenderLevel1Frame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
@@ -268,7 +283,9 @@ void BM_RenderBaseline(benchmark::State& state) {
     glFinish();
   };
   draw();
+  const double cpu0 = processCpuMs();
   for (auto _ : state) draw();
+  state.counters["threadsCpuMs"] = (processCpuMs() - cpu0) / static_cast<double>(state.iterations());
 
   state.counters["triangles"] = static_cast<double>(triangles);
   state.counters["instances"] = static_cast<double>(instances.size());

@@ -1,10 +1,12 @@
 #include "app/render/Renderer.h"
 
 #include <epoxy/gl.h>
+#include <fmt/format.h>
 #include <stb_image.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -231,15 +233,44 @@ void pushRibbon(std::vector<LineVertexGpu>& out, const LineSegment& s, const Vec
 
 void blendOver() { glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA); }
 
+// What a pass hands every lit-surface program: camera, sun and its shadow, ambient, point lights, fog.
+struct MeshState {
+  Mat4 viewProj{1}, lightViewProj{1};
+  float normalOffset = 0;
+  Vec3 cameraPos{0}, sunDir{0, 1, 0}, sunColor{0};
+  int shadowTaps = 0;  // 0 none, 1 hard, 2 soft (four taps)
+  float shadowStrength = 0, shadowTexel = 0;
+  Vec3 skyAmbient{0}, groundAmbient{0};
+  int points = 0;
+  Vec4 pointPos[RenderList::kMaxPointLights]{};
+  Vec3 pointColor[RenderList::kMaxPointLights]{};
+  Vec4 fog{0, 1, 0, 0};
+  Vec3 fogColor{0};
+};
+
+constexpr size_t kMeshVariants = 2 * 3 * 2;
+size_t meshVariant(bool textured, int shadowTaps, bool points) {
+  return (textured ? 6u : 0u) + static_cast<size_t>(std::clamp(shadowTaps, 0, 2)) * 2u + (points ? 1u : 0u);
+}
+
 // Everything the renderer keeps on the GPU, and the CPU lists it refills each frame.
 struct GpuObjects {
   RendererSettings settings;
-  GLuint meshProgram = 0, shadowProgram = 0, skyProgram = 0, particleProgram = 0, lineProgram = 0,
-         overlayProgram = 0;
-  struct {
-    GLint viewProj, lightViewProj, normalOffset, tex, hasTex, shadow, cameraPos, sunDir, sunColor, shadowOn, shadowStrength,
-        shadowTexel, shadowSoft, skyAmbient, groundAmbient, pointCount, pointPos, pointColor, fog, fogColor;
-  } mesh{};
+  GLuint shadowProgram = 0, skyProgram = 0, particleProgram = 0, lineProgram = 0, overlayProgram = 0;
+  // The lit surface's variants (textured or not, no / hard / soft shadows, point lights or none),
+  // each with the uniform values it last took.
+  struct MeshProgram {
+    GLuint id = 0;
+    struct {
+      GLint viewProj, lightViewProj, normalOffset, tex, shadow, cameraPos, sunDir, sunColor, shadowStrength, shadowTexel,
+          skyAmbient, groundAmbient, pointCount, pointPos, pointColor, fog, fogColor;
+    } u{};
+    uint64_t version = 0;  // of meshState
+  };
+  std::array<MeshProgram, kMeshVariants> meshPrograms{};
+  MeshState meshState;
+  uint64_t meshStateVersion = 1;
+  GLuint currentMeshProgram = 0;
   GLint shadowLightViewProj = -1;
   struct {
     GLint invViewProj, cameraPos, zenith, horizon, ground, sunDir, sunGlow, fogColor;
@@ -315,9 +346,10 @@ struct GpuObjects {
       glBindVertexArray(g.vao);
       setInstanceAttributes(instanceBase + i);
       if (bindTextures) {
+        const GLuint texture = textureFor(first.texture);
+        useMeshProgram(texture != whiteTexture);
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, textureFor(first.texture));
-        glUniform1f(mesh.hasTex, textureFor(first.texture) != whiteTexture ? 1.0f : 0.0f);
+        glBindTexture(GL_TEXTURE_2D, texture);
       }
       glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(j - i));
       triangles += static_cast<int64_t>(g.indexCount / 3) * static_cast<int64_t>(j - i);
@@ -325,6 +357,38 @@ struct GpuObjects {
       i = j;
     }
     return calls;
+  }
+
+  // Binds the mesh variant for the pass's state and a textured or plain surface, and hands it the
+  // state's uniforms when it has not had them yet.
+  void useMeshProgram(bool textured) {
+    const MeshState& st = meshState;
+    MeshProgram& p = meshPrograms[meshVariant(textured, st.shadowTaps, st.points > 0)];
+    if (p.id != currentMeshProgram) {
+      glUseProgram(p.id);
+      currentMeshProgram = p.id;
+    }
+    if (p.version == meshStateVersion) return;
+    p.version = meshStateVersion;
+    glUniformMatrix4fv(p.u.viewProj, 1, GL_FALSE, glm::value_ptr(st.viewProj));
+    glUniformMatrix4fv(p.u.lightViewProj, 1, GL_FALSE, glm::value_ptr(st.lightViewProj));
+    glUniform1f(p.u.normalOffset, st.normalOffset);
+    glUniform1i(p.u.tex, 0);
+    glUniform1i(p.u.shadow, 1);
+    glUniform3fv(p.u.cameraPos, 1, glm::value_ptr(st.cameraPos));
+    glUniform3fv(p.u.sunDir, 1, glm::value_ptr(st.sunDir));
+    glUniform3fv(p.u.sunColor, 1, glm::value_ptr(st.sunColor));
+    glUniform1f(p.u.shadowStrength, st.shadowStrength);
+    glUniform2f(p.u.shadowTexel, st.shadowTexel, st.shadowTexel);
+    glUniform3fv(p.u.skyAmbient, 1, glm::value_ptr(st.skyAmbient));
+    glUniform3fv(p.u.groundAmbient, 1, glm::value_ptr(st.groundAmbient));
+    glUniform1i(p.u.pointCount, st.points);
+    if (st.points > 0) {
+      glUniform4fv(p.u.pointPos, st.points, glm::value_ptr(st.pointPos[0]));
+      glUniform3fv(p.u.pointColor, st.points, glm::value_ptr(st.pointColor[0]));
+    }
+    glUniform4fv(p.u.fog, 1, glm::value_ptr(st.fog));
+    glUniform3fv(p.u.fogColor, 1, glm::value_ptr(st.fogColor));
   }
 
   GLuint textureFor(TextureId id) const {
@@ -593,8 +657,9 @@ void drawSky(FrameContext& f) {
   ++f.stats.drawCalls;
 }
 
-// Sets the mesh program's camera, sun, shadow, ambient, point light and fog uniforms (the extra
-// views keep all but the camera, shadows and fog) and draws the opaque meshes.
+// Fills the lit surfaces' state for the camera's view (the extra views keep all but the camera,
+// shadows and fog) and draws the opaque meshes. Only point lights whose reach touches the view
+// are handed on, so a frame with none nearby draws with the variant without the loop.
 void drawOpaqueMeshes(FrameContext& f) {
   GpuObjects& d = f.gl;
   const RenderList& list = f.list;
@@ -604,40 +669,31 @@ void drawOpaqueMeshes(FrameContext& f) {
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
 
-  glUseProgram(d.meshProgram);
-  glUniformMatrix4fv(d.mesh.viewProj, 1, GL_FALSE, glm::value_ptr(f.viewProj));
-  glUniformMatrix4fv(d.mesh.lightViewProj, 1, GL_FALSE, glm::value_ptr(f.lightViewProj));
-  glUniform1f(d.mesh.normalOffset, f.shadowTexelWorld * 1.5f);
-  glUniform1i(d.mesh.tex, 0);
-  glUniform1i(d.mesh.shadow, 1);
-  glUniform3fv(d.mesh.cameraPos, 1, glm::value_ptr(list.camera.position));
-  glUniform3fv(d.mesh.sunDir, 1, glm::value_ptr(f.toSun));
-  const Vec3 sunColor = sun.enabled ? toLinear(sun.color) * std::max(sun.intensity, 0.0f) : Vec3(0);
-  glUniform3fv(d.mesh.sunColor, 1, glm::value_ptr(sunColor));
-  glUniform1f(d.mesh.shadowOn, f.shadows ? 1.0f : 0.0f);
-  glUniform1f(d.mesh.shadowStrength, std::clamp(sun.shadowStrength, 0.0f, 1.0f));
-  const float texel = 1.0f / static_cast<float>(std::max(1, d.shadowLook.mapSize));
-  glUniform2f(d.mesh.shadowTexel, texel, texel);
-  glUniform1f(d.mesh.shadowSoft, f.softShadows ? 1.0f : 0.0f);
-  const Vec3 skyAmbient = toLinear(list.sky.ambient), groundAmbient = toLinear(list.sky.groundAmbient);
-  glUniform3fv(d.mesh.skyAmbient, 1, glm::value_ptr(skyAmbient));
-  glUniform3fv(d.mesh.groundAmbient, 1, glm::value_ptr(groundAmbient));
-  Vec4 pointPos[RenderList::kMaxPointLights];
-  Vec3 pointColor[RenderList::kMaxPointLights];
-  const int points = static_cast<int>(std::min(list.pointLights.size(), RenderList::kMaxPointLights));
-  for (int i = 0; i < points; ++i) {
-    const PointLight& l = list.pointLights[static_cast<size_t>(i)];
-    pointPos[i] = Vec4(l.position, std::max(l.range, 1e-3f));
-    pointColor[i] = toLinear(l.color) * std::max(l.intensity, 0.0f);
+  MeshState& st = d.meshState;
+  st.viewProj = f.viewProj;
+  st.lightViewProj = f.lightViewProj;
+  st.normalOffset = f.shadowTexelWorld * 1.5f;
+  st.cameraPos = list.camera.position;
+  st.sunDir = f.toSun;
+  st.sunColor = sun.enabled ? toLinear(sun.color) * std::max(sun.intensity, 0.0f) : Vec3(0);
+  st.shadowTaps = f.shadows ? (f.softShadows ? 2 : 1) : 0;
+  st.shadowStrength = std::clamp(sun.shadowStrength, 0.0f, 1.0f);
+  st.shadowTexel = 1.0f / static_cast<float>(std::max(1, d.shadowLook.mapSize));
+  st.skyAmbient = toLinear(list.sky.ambient);
+  st.groundAmbient = toLinear(list.sky.groundAmbient);
+  st.points = 0;
+  for (const PointLight& l : list.pointLights) {
+    if (st.points == static_cast<int>(RenderList::kMaxPointLights)) break;
+    const float range = std::max(l.range, 1e-3f);
+    if (l.intensity <= 0 || !f.frustum.sees(l.position, range)) continue;
+    st.pointPos[st.points] = Vec4(l.position, range);
+    st.pointColor[st.points] = toLinear(l.color) * l.intensity;
+    ++st.points;
   }
-  glUniform1i(d.mesh.pointCount, points);
-  if (points > 0) {
-    glUniform4fv(d.mesh.pointPos, points, glm::value_ptr(pointPos[0]));
-    glUniform3fv(d.mesh.pointColor, points, glm::value_ptr(pointColor[0]));
-  }
-  glUniform4fv(d.mesh.fog, 1, glm::value_ptr(f.fogParams));
-  const Vec3 fogLinear = f.fogDisplay * f.fogDisplay;
-  glUniform3fv(d.mesh.fogColor, 1, glm::value_ptr(fogLinear));
+  st.fog = f.fogParams;
+  st.fogColor = f.fogDisplay * f.fogDisplay;
+  ++d.meshStateVersion;
+  d.currentMeshProgram = 0;
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, d.shadowMap);
   f.stats.drawCalls += d.drawRuns(d.opaque, list, f.opaqueBase, true);
@@ -649,6 +705,7 @@ void drawBlendedMeshes(FrameContext& f) {
   glEnable(GL_BLEND);
   blendOver();
   glDepthMask(GL_FALSE);
+  d.currentMeshProgram = 0;
   if (!d.transparent.empty()) f.stats.drawCalls += d.drawRuns(d.transparent, f.list, f.transparentBase, true);
 }
 
@@ -806,11 +863,13 @@ void drawExtraView(FrameContext& f, const ExtraView& v) {
                           static_cast<GLsizeiptr>(d.instances.size() * sizeof(InstanceGpu)));
   // The mesh program keeps the main view's lights; only the camera, shadows and fog change.
   const Vec4 noFog(0, 1, 0, 0);
-  glUseProgram(d.meshProgram);
-  glUniformMatrix4fv(d.mesh.viewProj, 1, GL_FALSE, glm::value_ptr(vViewProj));
-  glUniform3fv(d.mesh.cameraPos, 1, glm::value_ptr(v.position));
-  glUniform1f(d.mesh.shadowOn, 0.0f);
-  glUniform4fv(d.mesh.fog, 1, glm::value_ptr(noFog));
+  MeshState& st = d.meshState;
+  st.viewProj = vViewProj;
+  st.cameraPos = v.position;
+  st.shadowTaps = 0;
+  st.fog = noFog;
+  ++d.meshStateVersion;
+  d.currentMeshProgram = 0;
   f.stats.drawCalls += d.drawRuns(d.opaque, list, 0, true);
   if (!d.transparent.empty()) {
     glEnable(GL_BLEND);
@@ -965,8 +1024,16 @@ std::unique_ptr<Renderer> Renderer::create(const RendererSettings& settings, std
   if (!r->fonts_.load(settings.fontDir + "/DejaVuSans.ttf", settings.fontDir + "/DejaVuSans-Bold.ttf", error))
     return nullptr;
 
-  d.meshProgram = link(shaders::kMeshVertex, shaders::kMeshFragment, "mesh", error);
-  if (!d.meshProgram) return nullptr;
+  for (int textured = 0; textured < 2; ++textured)
+    for (int taps = 0; taps < 3; ++taps)
+      for (int points = 0; points < 2; ++points) {
+        const std::string source = fmt::format("#version 330 core\n#define TEXTURED {}\n#define SHADOWS {}\n#define POINT_LIGHTS {}\n",
+                                               textured, taps, points) +
+                                   shaders::kMeshFragmentBody;
+        GpuObjects::MeshProgram& m = d.meshPrograms[meshVariant(textured != 0, taps, points != 0)];
+        m.id = link(shaders::kMeshVertex, source.c_str(), "mesh", error);
+        if (!m.id) return nullptr;
+      }
   d.shadowProgram = link(shaders::kShadowVertex, shaders::kShadowFragment, "shadow", error);
   if (!d.shadowProgram) return nullptr;
   d.skyProgram = link(shaders::kSkyVertex, shaders::kSkyFragment, "sky", error);
@@ -979,11 +1046,15 @@ std::unique_ptr<Renderer> Renderer::create(const RendererSettings& settings, std
   if (!d.overlayProgram) return nullptr;
 
   auto u = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
-  GLuint p = d.meshProgram;
-  d.mesh = {u(p, "uViewProj"), u(p, "uLightViewProj"), u(p, "uNormalOffset"), u(p, "uTex"), u(p, "uHasTex"), u(p, "uShadow"),
-            u(p, "uCameraPos"), u(p, "uSunDir"), u(p, "uSunColor"), u(p, "uShadowOn"), u(p, "uShadowStrength"),
-            u(p, "uShadowTexel"), u(p, "uShadowSoft"), u(p, "uSkyAmbient"), u(p, "uGroundAmbient"), u(p, "uPointCount"),
-            u(p, "uPointPos"), u(p, "uPointColor"), u(p, "uFog"), u(p, "uFogColor")};
+  for (GpuObjects::MeshProgram& m : d.meshPrograms) {
+    const GLuint p = m.id;
+    m.u = {u(p, "uViewProj"),      u(p, "uLightViewProj"), u(p, "uNormalOffset"),  u(p, "uTex"),
+           u(p, "uShadow"),        u(p, "uCameraPos"),     u(p, "uSunDir"),        u(p, "uSunColor"),
+           u(p, "uShadowStrength"), u(p, "uShadowTexel"),  u(p, "uSkyAmbient"),    u(p, "uGroundAmbient"),
+           u(p, "uPointCount"),    u(p, "uPointPos"),      u(p, "uPointColor"),    u(p, "uFog"),
+           u(p, "uFogColor")};
+  }
+  GLuint p = 0;
   d.shadowLightViewProj = u(d.shadowProgram, "uLightViewProj");
   p = d.skyProgram;
   d.sky = {u(p, "uInvViewProj"), u(p, "uCameraPos"), u(p, "uZenith"), u(p, "uHorizon"),
@@ -1100,9 +1171,9 @@ Renderer::~Renderer() {
   glDeleteFramebuffers(4, fbos);
   const GLuint rbs[] = {d.msColor, d.msDepth, d.resolveDepth, d.scaledDepth};
   glDeleteRenderbuffers(4, rbs);
-  for (GLuint prog : {d.meshProgram, d.shadowProgram, d.skyProgram, d.particleProgram, d.lineProgram,
-                      d.overlayProgram})
+  for (GLuint prog : {d.shadowProgram, d.skyProgram, d.particleProgram, d.lineProgram, d.overlayProgram})
     glDeleteProgram(prog);
+  for (const GpuObjects::MeshProgram& m : d.meshPrograms) glDeleteProgram(m.id);
 }
 
 void Renderer::setGraphics(const platform::GraphicsSettings& graphics) { applyGraphics(graphics, false); }

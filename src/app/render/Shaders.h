@@ -39,7 +39,11 @@ void main() {
 }
 )";
 
-inline constexpr const char* kMeshFragment = R"(#version 330 core
+// The lit surface, without its first line: the renderer puts "#version 330 core" and the
+// variant's TEXTURED (0, 1), SHADOWS (0 off, 1 one tap, 2 four taps) and POINT_LIGHTS (0, 1) in
+// front. One program per variant, with no branches on uniforms: on a software rasteriser an
+// unused texture lookup, shadow test or empty point-light loop costs nearly as much as a used one.
+inline constexpr const char* kMeshFragmentBody = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -47,15 +51,12 @@ in vec4 vColor;
 in vec3 vEmission;
 in vec4 vLight;
 uniform sampler2D uTex;
-uniform float uHasTex;
 uniform sampler2DShadow uShadow;
 uniform vec3 uCameraPos;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
-uniform float uShadowOn;
 uniform float uShadowStrength;
 uniform vec2 uShadowTexel;
-uniform float uShadowSoft;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 uniform int uPointCount;
@@ -71,38 +72,46 @@ float shine(float x) {
   return x * x;
 }
 
+#if SHADOWS
 float sunVisibility() {
   vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
-  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  float s;
-  // Hard shadows: one bilinear comparison tap, a quarter of the lookups.
-  if (uShadowSoft < 0.5) {
-    s = texture(uShadow, p);
-  } else {
-    s = 0.0;
-    // Four bilinear comparison taps half a texel apart: a 3 x 3 texel tent for four lookups.
-    s += texture(uShadow, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, p.z));
-    s += texture(uShadow, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, p.z));
-    s += texture(uShadow, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, p.z));
-    s += texture(uShadow, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, p.z));
-    s *= 0.25;
-  }
+  // Outside the map the border (depth 1) compares as lit; so does anything past its far side.
+  p.z = min(p.z, 1.0);
+#if SHADOWS == 1
+  // Hard shadows: one bilinear comparison tap.
+  float s = texture(uShadow, p);
+#else
+  // Four bilinear comparison taps half a texel apart: a 3 x 3 texel tent for four lookups.
+  float s = texture(uShadow, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, p.z));
+  s += texture(uShadow, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, p.z));
+  s += texture(uShadow, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, p.z));
+  s += texture(uShadow, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, p.z));
+  s *= 0.25;
+#endif
   // Fade out toward the border of the map so the shadowed area has no hard edge.
   vec2 e = abs(p.xy - 0.5) * 2.0;
   return mix(s, 1.0, smoothstep(0.8, 1.0, max(e.x, e.y)));
 }
+#endif
 
 void main() {
-  vec4 tex = uHasTex > 0.5 ? texture(uTex, vUv) : vec4(1.0);
+#if TEXTURED
+  vec4 tex = texture(uTex, vUv);
   vec3 base = vColor.rgb * tex.rgb * tex.rgb;
   float alpha = vColor.a * tex.a;
+#else
+  vec3 base = vColor.rgb;
+  float alpha = vColor.a;
+#endif
   vec3 n = normalize(vNormal);
   vec3 v = normalize(uCameraPos - vWorld);
-  float ndl = max(dot(n, uSunDir), 0.0);
-  float sun = ndl;
-  if (uShadowOn > 0.5 && ndl > 0.0) sun *= mix(1.0, sunVisibility(), uShadowStrength);
+  float sun = max(dot(n, uSunDir), 0.0);
+#if SHADOWS
+  sun *= mix(1.0, sunVisibility(), uShadowStrength);
+#endif
   vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) + uSunColor * sun;
   vec3 specular = uSunColor * shine(max(dot(n, normalize(uSunDir + v)), 0.0)) * 0.2 * sun;
+#if POINT_LIGHTS
   for (int i = 0; i < uPointCount; ++i) {
     vec3 d = uPointPos[i].xyz - vWorld;
     float dist = length(d);
@@ -113,11 +122,11 @@ void main() {
     light += uPointColor[i] * nl * a;
     specular += uPointColor[i] * shine(max(dot(n, normalize(l + v)), 0.0)) * 0.2 * nl * a;
   }
+#endif
   vec3 c = base * light + specular + vEmission;
-  if (uFog.z > 0.5) {
-    float f = clamp((length(uCameraPos - vWorld) - uFog.x) * uFog.y, 0.0, 1.0);
-    c = mix(c, uFogColor, f);
-  }
+  // uFog.z is 1 with fog and 0 without: mixed either way, no branch.
+  float f = clamp((length(uCameraPos - vWorld) - uFog.x) * uFog.y, 0.0, 1.0) * uFog.z;
+  c = mix(c, uFogColor, f);
   oColor = vec4(sqrt(clamp(c, 0.0, 1.0)), alpha);
 }
 )";
