@@ -57,6 +57,8 @@ class Level1View {
       state.SkipWithError(("no GL to draw with: " + error).c_str());
       return false;
     }
+    // As the game draws for a player: frames one after another, nobody saving them.
+    renderer_->setLiveFrames(true);
     quality_ = presetForRenderer(renderer_->driverRenderer(), renderer_->driverVendor());
     renderer_->setGraphics(GraphicsSettings::preset(quality_));
     gatherer_ = std::make_unique<app::SceneGatherer>(*renderer_, std::string(SHIFT_SOURCE_DIR) + "/content");

@@ -203,6 +203,8 @@ int runGame(const Options& given) {
     }
     Log::info("No picture can be drawn here; screenshots will fail.");
   }
+  // Nobody saves the frames of a windowed run without pictures: they can go straight to the window.
+  if (show.renderer) show.renderer->setLiveFrames(!options.headless && !wantsPictures);
   // Graphics: a first windowed start picks the preset for the driver and saves it; headless runs
   // draw at High without saving, so their pictures are the same on any machine; --quality is this
   // run's alone.

@@ -303,7 +303,16 @@ struct GpuObjects {
   GLuint resolveFbo = 0, resolveColor = 0, resolveDepth = 0;
   int sceneWidth = 1, sceneHeight = 1;
   bool scaled = false;
-  GLuint sceneFbo() const { return scaled ? scaledFbo : resolveFbo; }
+  // Live frames on one sample go straight to the window: no full-frame copy at the end.
+  bool live = false;
+  bool direct() const { return live && samples <= 1; }
+  GLuint frameFbo() const { return direct() ? 0 : resolveFbo; }
+  GLuint sceneFbo() const { return scaled ? scaledFbo : frameFbo(); }
+  // The shadow map as last drawn, for the frames that reuse it.
+  bool shadowValid = false;
+  Mat4 shadowViewProj{1};
+  float shadowTexelWorld = 0;
+  uint64_t frame = 0;
 
   platform::GraphicsSettings graphics;
   platform::ShadowLook shadowLook;
@@ -464,6 +473,7 @@ struct FrameContext {
   Vec3 toSun{0, 1, 0};
   bool shadows = false;
   bool softShadows = false;
+  bool redrawShadows = true;  // false: the map of the frame before is used again
   Mat4 lightViewProj{1};
   float shadowTexelWorld = 0;
   Frustum lightFrustum{Mat4(1)};
@@ -524,7 +534,10 @@ void setUpSun(FrameContext& f) {
   const platform::ShadowLook& look = f.gl.shadowLook;
   f.shadows = sun.enabled && sun.shadows && sun.shadowStrength > 0 && look.mapSize > 0;
   f.softShadows = look.soft;
-  if (!f.shadows) return;
+  if (!f.shadows) {
+    f.gl.shadowValid = false;
+    return;
+  }
   const float dist = std::min({std::max(sun.shadowDistance, 1.0f), look.maxDistance, f.farPlane});
   const float tanY = std::tan(std::clamp(cam.fovY, 1.0f, 179.0f) * 0.5f * platform::math::kDeg2Rad);
   const float farH = cam.orthographic ? cam.orthoSize : dist * tanY, farW = farH * f.aspect;
@@ -542,6 +555,15 @@ void setUpSun(FrameContext& f) {
       glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - radius - 200, c.z + radius);
   f.lightViewProj = lightProj * lightView;
   f.lightFrustum = Frustum(f.lightViewProj);
+  // Live frames on a software rasteriser redraw the map every other frame and use it twice, with
+  // the box it was drawn for: moving casters lag a frame, which does not show at 30 frames a
+  // second or more, and the map's fill is half the cost.
+  GpuObjects& d = f.gl;
+  if (d.live && d.software && d.shadowValid && d.frame % 2 == 1) {
+    f.redrawShadows = false;
+    f.lightViewProj = d.shadowViewProj;
+    f.shadowTexelWorld = d.shadowTexelWorld;
+  }
 }
 
 // Culls and sorts the meshes: opaque by mesh then texture, so repeats become one instanced
@@ -559,7 +581,7 @@ void cullMeshes(FrameContext& f) {
     const Vec3 c = Vec3(m.model * Vec4(g.center, 1));
     const float r = g.radius * maxScale(m.model);
     const bool blended = m.color.a < 0.999f;
-    if (f.shadows && m.castShadows && !blended && f.lightFrustum.sees(c, r))
+    if (f.shadows && f.redrawShadows && m.castShadows && !blended && f.lightFrustum.sees(c, r))
       d.casters.push_back({(static_cast<uint64_t>(m.mesh) << 32), i});
     if (!f.frustum.sees(c, r) || (f.drawDistance > 0 && glm::length(c - cam.position) - r > f.drawDistance)) {
       ++f.stats.meshesCulled;
@@ -603,7 +625,10 @@ void drawShadowMap(FrameContext& f) {
   GpuObjects& d = f.gl;
   glDisable(GL_CULL_FACE);
   glDisable(GL_SCISSOR_TEST);
-  if (!f.shadows) return;
+  if (!f.shadows || !f.redrawShadows) return;
+  d.shadowValid = true;
+  d.shadowViewProj = f.lightViewProj;
+  d.shadowTexelWorld = f.shadowTexelWorld;
   glBindFramebuffer(GL_FRAMEBUFFER, d.shadowFbo);
   glViewport(0, 0, d.shadowLook.mapSize, d.shadowLook.mapSize);
   glEnable(GL_DEPTH_TEST);
@@ -917,9 +942,9 @@ void finishSceneTarget(FrameContext& f) {
                       GL_NEAREST);
   }
   glBindFramebuffer(GL_READ_FRAMEBUFFER, d.scaledFbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d.resolveFbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d.frameFbo());
   glBlitFramebuffer(0, 0, d.sceneWidth, d.sceneHeight, 0, 0, f.width, f.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-  glBindFramebuffer(GL_FRAMEBUFFER, d.resolveFbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, d.frameFbo());
   glViewport(0, 0, f.width, f.height);
 }
 
@@ -994,9 +1019,14 @@ void drawOverlay(FrameContext& f, PassTimer& timer) {
 }
 
 // Resolves the multisampled target (when the scene was not stretched already), then copies the
-// frame to the window.
+// frame to the window, unless it was drawn there.
 void presentFrame(FrameContext& f) {
   GpuObjects& d = f.gl;
+  if (d.direct()) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindVertexArray(0);
+    return;
+  }
   if (d.samples > 1 && !d.scaled) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, d.msFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d.resolveFbo);
@@ -1188,6 +1218,7 @@ void Renderer::applyGraphics(const platform::GraphicsSettings& graphics, bool fi
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
   }
   d.shadowLook = look;
+  d.shadowValid = false;
   int samples = d.settings.samples;
   if (samples <= 0) samples = graphics.antiAliasing && !d.software ? 4 : 1;
   samples = std::clamp(samples, 1, d.maxSamples);
@@ -1367,6 +1398,7 @@ void Renderer::render(const RenderList& list, int width, int height) {
 
   PassTimer& t = impl_->timer;
   ++frames_;
+  impl_->frame = frames_;
   lastFrameIsolated_ = impl_->software && detailedPassTimes_ && frames_ % 8 == 0;
   t.beginFrame(lastFrameIsolated_);
   impl_->triangles = 0;
@@ -1425,7 +1457,16 @@ const std::vector<uint32_t>& Renderer::drawnMeshes() const { return impl_->mainV
 
 bool Renderer::gpuPassTimers() const { return impl_->timer.gpuTimers(); }
 
+void Renderer::setLiveFrames(bool on) {
+  impl_->live = on;
+  impl_->shadowValid = false;
+}
+
 bool Renderer::screenshot(const std::string& path) const {
+  if (impl_->direct()) {
+    Log::info("{}: this run draws straight to the window and keeps no picture.", path);
+    return false;
+  }
   if (!drawn_) {
     Log::info("{}: no frame drawn yet, no screenshot written.", path);
     return false;

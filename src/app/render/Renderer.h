@@ -80,8 +80,13 @@ class Renderer {
   // Draws the list into a width x height frame (pixels; sizes below 1 become 1) and copies it to the
   // current window's framebuffer. Overlay coordinates are pixels of this frame, origin top left.
   void render(const RenderList& list, int width, int height);
+  // Frames drawn one after another into a window that nobody saves (a player's run, the
+  // benchmark): with one sample they then go straight into the window, skipping the full-frame
+  // copy, and on a software rasteriser the shadow map is redrawn every other frame. Off by
+  // default, and it must stay off where screenshots are taken.
+  void setLiveFrames(bool on);
   // Writes the last rendered frame as an RGB PNG; false (and a log line) when nothing was drawn
-  // yet or the file cannot be written.
+  // yet, frames are live and drawn straight to the window, or the file cannot be written.
   bool screenshot(const std::string& path) const;
 
   // The glyph atlas, for measuring text.

@@ -2,6 +2,7 @@
 // offscreen driver with no display, a test scene drawn and saved as PNG, the picture
 // checked for size and content, and steady frames shown to allocate nothing.
 #include <SDL.h>
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
@@ -307,6 +308,43 @@ TEST_F(RendererOffscreen, RefusesBrokenMeshesAndMissingImages) {
   list.addQuad({0, 0, 10, 10}, {1, 1, 1, 1}, 55);
   renderer_->render(list, 64, 64);
   EXPECT_EQ(renderer_->stats().meshesDrawn, 0);
+}
+
+TEST_F(RendererOffscreen, LiveFramesGoStraightToTheWindowAtEveryPreset) {
+  renderer_->setLiveFrames(true);
+  RenderList list;
+  for (platform::Quality q : {platform::Quality::Low, platform::Quality::Medium, platform::Quality::High}) {
+    SCOPED_TRACE(std::string(platform::qualityName(q)));
+    renderer_->setGraphics(platform::GraphicsSettings::preset(q));
+    // Three frames: the shadow map drawn, used again, drawn again.
+    for (int i = 0; i < 3; ++i) {
+      testing::fillTestScene(list, meshes_, static_cast<float>(i));
+      renderer_->render(list, 640, 360);
+    }
+    // What the window holds before the swap: the sky at the top, and many colours.
+    std::vector<uint8_t> pixels(640 * 360 * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadPixels(0, 0, 640, 360, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    auto at = [&](int x, int yFromTop) { return &pixels[(static_cast<size_t>(359 - yFromTop) * 640 + x) * 4]; };
+    EXPECT_GT(at(320, 3)[2], at(320, 3)[0]) << "no sky at the top";
+    std::set<uint32_t> colours;
+    for (int y = 0; y < 360; y += 5)
+      for (int x = 0; x < 640; x += 5) {
+        const uint8_t* c = at(x, y);
+        colours.insert(static_cast<uint32_t>(c[0]) << 16 | static_cast<uint32_t>(c[1]) << 8 | c[2]);
+      }
+    EXPECT_GT(colours.size(), 100u);
+    EXPECT_GT(renderer_->stats().meshesDrawn, 20);
+    window_->swap();
+  }
+  // Nothing is kept for a picture.
+  EXPECT_FALSE(renderer_->screenshot((std::filesystem::temp_directory_path() / "shift-live.png").string()));
+  EXPECT_TRUE(platform::Log::contains("keeps no picture"));
+  renderer_->setLiveFrames(false);
+  renderer_->render(list, 640, 360);
+  const std::string path = (std::filesystem::temp_directory_path() / "shift-kept.png").string();
+  EXPECT_TRUE(renderer_->screenshot(path));
+  std::filesystem::remove(path);
 }
 
 TEST_F(RendererOffscreen, ScreenshotBeforeAnyFrameFails) {
