@@ -58,7 +58,7 @@ class Level1View {
       return false;
     }
     // As the game draws for a player: frames one after another, nobody saving them.
-    renderer_->setLiveFrames(true);
+    renderer_->setLiveFrames(!getenv("SHIFT_X_NOTLIVE"));
     quality_ = presetForRenderer(renderer_->driverRenderer(), renderer_->driverVendor());
     renderer_->setGraphics(GraphicsSettings::preset(quality_));
     gatherer_ = std::make_unique<app::SceneGatherer>(*renderer_, std::string(SHIFT_SOURCE_DIR) + "/content");

@@ -719,9 +719,22 @@ void drawOpaqueMeshes(FrameContext& f) {
   st.fogColor = f.fogDisplay * f.fogDisplay;
   ++d.meshStateVersion;
   d.currentMeshProgram = 0;
+  if (d.software) {
+    // Depth first, with the shadow map's depth-only program (its position maths is the same and
+    // invariant): a software rasteriser then lights each pixel once instead of once for every
+    // layer of ground, road and wall drawn over it.
+    glUseProgram(d.shadowProgram);
+    glUniformMatrix4fv(d.shadowLightViewProj, 1, GL_FALSE, glm::value_ptr(f.viewProj));
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    f.stats.drawCalls += d.drawRuns(d.opaque, list, f.opaqueBase, false);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_FALSE);
+  }
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, d.shadowMap);
   f.stats.drawCalls += d.drawRuns(d.opaque, list, f.opaqueBase, true);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
 }
 
 // Blended geometry: depth tested, not written. Blending stays on for the lines and particles.

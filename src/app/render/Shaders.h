@@ -24,6 +24,7 @@ out vec2 vUv;
 out vec4 vColor;
 out vec3 vEmission;
 out vec4 vLight;
+invariant gl_Position;
 void main() {
   mat4 m = mat4(iM0, iM1, iM2, iM3);
   vec4 w = m * vec4(aPos, 1.0);
@@ -138,8 +139,11 @@ layout(location = 4) in vec4 iM1;
 layout(location = 5) in vec4 iM2;
 layout(location = 6) in vec4 iM3;
 uniform mat4 uLightViewProj;
+invariant gl_Position;
 void main() {
-  gl_Position = uLightViewProj * (mat4(iM0, iM1, iM2, iM3) * vec4(aPos, 1.0));
+  mat4 m = mat4(iM0, iM1, iM2, iM3);
+  vec4 w = m * vec4(aPos, 1.0);
+  gl_Position = uLightViewProj * w;
 }
 )";
 
