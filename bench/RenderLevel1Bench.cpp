@@ -58,7 +58,7 @@ class Level1View {
       return false;
     }
     // As the game draws for a player: frames one after another, nobody saving them.
-    renderer_->setLiveFrames(!getenv("SHIFT_X_NOTLIVE"));
+    renderer_->setLiveFrames(true);
     quality_ = presetForRenderer(renderer_->driverRenderer(), renderer_->driverVendor());
     renderer_->setGraphics(GraphicsSettings::preset(quality_));
     gatherer_ = std::make_unique<app::SceneGatherer>(*renderer_, std::string(SHIFT_SOURCE_DIR) + "/content");
@@ -172,9 +172,6 @@ void BM_RenderLevel1Frame(benchmark::State& state) {
   state.counters["triangles"] = static_cast<double>(s.triangles);
   state.counters["instances"] = s.meshesDrawn;
   state.counters["calls"] = s.drawCalls;
-  state.counters["points"] = static_cast<double>(view.list().pointLights.size());
-  state.counters["views"] = static_cast<double>(view.list().views.size());
-  state.counters["overlay"] = static_cast<double>(view.list().overlay.size());
   view.label(state);
 }
 BENCHMARK(BM_RenderLevel1Frame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);

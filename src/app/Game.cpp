@@ -109,8 +109,11 @@ int runGame(const Options& given) {
   // player's progress is never touched.
   TemporaryFolder benchmarkData;
   if (options.benchmark) {
-    options.scene = "Gameplay";
-    options.script = options.content + "/benchmark/level1.txt";
+    // The built-in minute of level 1, unless a script of another scene or level is given.
+    if (options.script.empty()) {
+      options.scene = "Gameplay";
+      options.script = options.content + "/benchmark/level1.txt";
+    }
     options.ads = "unavailable";
     if (options.dataDir.empty()) {
       std::string pattern = (std::filesystem::temp_directory_path() / "shiftcity-benchmark-XXXXXX").string();

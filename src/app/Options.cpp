@@ -54,8 +54,8 @@ int parseOptions(int argc, char** argv, Options& out) {
   cli.add_option("--content", out.content, "Content directory (default: the installed content)")
       ->check(CLI::ExistingDirectory);
   cli.add_flag("--benchmark", out.benchmark,
-               "Play a scripted minute of level 1 in a window, then print the time of each drawing pass and "
-               "the frame times, and exit");
+               "Play a scripted minute of level 1 (or --script in --scene) in a window, then print the time of "
+               "each drawing pass and the frame times, and exit");
   cli.footer("Script commands (--script; the README says more):\n" + ScriptRunner::commandHelp());
   try {
     cli.parse(argc, argv);
@@ -101,8 +101,8 @@ int parseOptions(int argc, char** argv, Options& out) {
       return 2;
     }
   }
-  if (out.benchmark && (out.headless || !out.script.empty())) {
-    std::cerr << name << ": --benchmark plays its own script in a window; it cannot go with --headless or --script\n";
+  if (out.benchmark && out.headless) {
+    std::cerr << name << ": --benchmark draws in a window; it cannot go with --headless\n";
     return 2;
   }
   if (out.content.empty()) out.content = SHIFT_SOURCE_DIR "/content";

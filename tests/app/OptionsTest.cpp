@@ -60,17 +60,11 @@ TEST(Options, TheQualityFlagTakesTheThreePresetsAndRefusesAnythingElse) {
   }
 }
 
-TEST(Options, TheBenchmarkPlaysItsOwnScriptInAWindow) {
-  for (const char* other : {"--headless", "--script"}) {
-    SCOPED_TRACE(other);
-    std::vector<std::string> argv = {SHIFT_EXE, "--benchmark", other};
-    if (std::string(other) == "--script") argv.push_back(SHIFT_SOURCE_DIR "/content/benchmark/level1.txt");
-    const auto run = shift::testing::runProgram(argv);
-    EXPECT_EQ(run.exitCode, 2) << run.output;
-    EXPECT_NE(run.output.find("--benchmark plays its own script in a window; it cannot go with --headless or --script"),
-              std::string::npos)
-        << run.output;
-  }
+TEST(Options, TheBenchmarkDrawsInAWindow) {
+  const auto run = shift::testing::runProgram({SHIFT_EXE, "--benchmark", "--headless"});
+  EXPECT_EQ(run.exitCode, 2) << run.output;
+  EXPECT_NE(run.output.find("--benchmark draws in a window; it cannot go with --headless"), std::string::npos)
+      << run.output;
 }
 
 }  // namespace
