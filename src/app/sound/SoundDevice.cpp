@@ -28,10 +28,10 @@ using platform::Vec3;
 
 namespace {
 
-// Clips are mono or stereo on the device; anything wider is folded to mono.
 // A voice the device meets less than this far into its clip started since the last sync.
 constexpr float kFreshVoiceSeconds = 0.1f;
 
+// Clips are mono or stereo on the device; anything wider is folded to mono.
 int deviceChannels(const AudioClip& clip) { return clip.channels == 2 ? 2 : 1; }
 
 ALenum formatOf(const AudioClip& clip) {
