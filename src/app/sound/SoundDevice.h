@@ -2,9 +2,12 @@
 // SoundDevice: plays the scene's audio state (platform/audio) through OpenAL Soft.
 // Once a frame, after the engine's frame, sync() mirrors every AudioSource voice (its
 // clip and each overlapping one-shot) onto an AL source from a small pool: play, stop
-// and pause state, looping, gain, pitch, position relative to the AudioListener with
-// the rolloff distances, and the global AudioListener::pause. Short clips are uploaded
-// once to an AL buffer; long ones (the music loops) stream through a ring of buffers.
+// and pause state, looping, gain (times the source's group volume), pitch, position
+// relative to the AudioListener with the rolloff distances, and the global
+// AudioListener::pause. A newly started voice plays from its clip's start; a short sound
+// whose source was destroyed plays out before its AL source is given back. Short clips
+// are uploaded once to an AL buffer; long ones (the music loops) stream through a ring
+// of buffers. The output limiter is asked for, so many sounds at once never clip.
 // With no device, or in a headless run, the game runs silent and the log says so once.
 // Steady-state frames allocate nothing.
 #include <AL/al.h>
