@@ -15,7 +15,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -94,15 +93,24 @@ struct Cue {
   std::string on;    // the source's object path
 };
 
+// The cue lines: `Sound cue 12.345 s: "clip" on path` and `Sound cue 12.345 s: the global pause holds`.
 std::vector<Cue> readCues(const fs::path& log) {
-  static const std::regex clip(R"re(Sound cue ([0-9.]+) s: "([^"]*)" on (.*))re");
-  static const std::regex pause(R"(Sound cue ([0-9.]+) s: the global pause (holds|lifts))");
+  const std::string mark = "Sound cue ", clipTag = " s: \"", onTag = "\" on ", pauseTag = " s: the global pause ";
   std::vector<Cue> cues;
   std::ifstream in(log);
-  std::smatch m;
   for (std::string line; std::getline(in, line);) {
-    if (std::regex_search(line, m, clip)) cues.push_back({std::stod(m[1]), m[2], m[3]});
-    else if (std::regex_search(line, m, pause)) cues.push_back({std::stod(m[1]), m[2], ""});
+    const size_t at = line.find(mark);
+    if (at == std::string::npos) continue;
+    char* end = nullptr;
+    const double t = std::strtod(line.c_str() + at + mark.size(), &end);
+    const std::string rest = end ? std::string(end) : std::string();
+    if (rest.rfind(clipTag, 0) == 0) {
+      const size_t on = rest.find(onTag, clipTag.size());
+      if (on != std::string::npos)
+        cues.push_back({t, rest.substr(clipTag.size(), on - clipTag.size()), rest.substr(on + onTag.size())});
+    } else if (rest.rfind(pauseTag, 0) == 0) {
+      cues.push_back({t, rest.substr(pauseTag.size()), ""});
+    }
   }
   return cues;
 }
