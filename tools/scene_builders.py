@@ -6,10 +6,12 @@
 # numbers the objects when it writes the file. The writer numbers each id range (see id_range) in
 # the order its objects appear, so one level's edits never shift another's ids, and it refuses a
 # reference to an object that is not in the file, a key placed twice and any literal id.
-# Short objects stay on one line, so generated scenes stay readable and diff well.
+# Short objects stay on one line, so generated scenes stay readable and diff well. A label whose
+# text names an action in braces ("[{transform}]") gets a BindingText, so it shows the binding in force.
 import contextlib
 import json
 import os
+import re
 
 
 class Key:
@@ -202,8 +204,26 @@ def number(data, where):
     return resolve(data)
 
 
+_BINDING = re.compile(r"\{[a-z][a-z0-9/-]*\}")
+
+
+def bind_texts(data):
+    """Gives every label whose text names an action in braces ("TO CAR  [{transform}]") a BindingText,
+    which shows the binding in force there."""
+    for o in _objects(data):
+        comps = o.get("components") or []
+        if any(c["type"] == "BindingText" for c in comps):
+            continue
+        for c in comps:
+            text = c["fields"].get("text", "") if c["type"] == "Text" else ""
+            if _BINDING.search(text):
+                comps.append({"type": "BindingText", "fields": {"pattern": text}})
+                break
+
+
 def write(root, rel, data):
-    """Numbers the objects of a scene or template and writes it to root/rel."""
+    """Numbers the objects of a scene or template, binds its key labels and writes it to root/rel."""
+    bind_texts(data)
     path = os.path.join(root, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:

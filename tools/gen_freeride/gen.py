@@ -197,13 +197,13 @@ objects.append(ragdoll)
 # On-screen controls: they hold the riding keys, so touch, keyboard and gamepad ride alike. The
 # top row sits below the advertising banner the main menu leaves up.
 objects.append(obj("Controls", [rt(), {"type": "Canvas", "fields": {"sortingOrder": 1}}], [
-    key_button("Left", "LEFT", "bike-lean-left", (24, 24), (120, 120), "#26324AD0", BL, 22, "A"),
-    key_button("Right", "RIGHT", "bike-lean-right", (156, 24), (120, 120), "#26324AD0", BL, 22, "D"),
-    key_button("Gas", "GAS", "bike-ride", (-280, 24), (110, 150), "#2FA35AD8", BR, 22, "W"),
-    key_button("Brake", "BRAKE", "bike-back", (-400, 24), (110, 110), "#B03A30D8", BR, 20, "S"),
-    key_button("Handbrake", "HAND", "bike-handbrake", (-400, 146), (110, 64), "#5A6680D8", BR, 18, "SPACE"),
-    key_button("Camera", "CAMERA", "camera", (-16, -66), (140, 64), "#26324AD8", TR, 20, "C"),
-    key_button("Restart", "RESTART", "restart", (-168, -66), (140, 64), "#26324AD8", TR, 20, "R"),
+    key_button("Left", "LEFT", "bike-lean-left", (24, 24), (120, 120), "#26324AD0", BL, 22, "{bike-lean-left}"),
+    key_button("Right", "RIGHT", "bike-lean-right", (156, 24), (120, 120), "#26324AD0", BL, 22, "{bike-lean-right}"),
+    key_button("Gas", "GAS", "bike-ride", (-280, 24), (110, 150), "#2FA35AD8", BR, 22, "{bike-ride}"),
+    key_button("Brake", "BRAKE", "bike-back", (-400, 24), (110, 110), "#B03A30D8", BR, 20, "{bike-back}"),
+    key_button("Handbrake", "HAND", "bike-handbrake", (-400, 146), (110, 64), "#5A6680D8", BR, 18, "{bike-handbrake}"),
+    key_button("Camera", "CAMERA", "camera", (-16, -66), (140, 64), "#26324AD8", TR, 20, "{camera}"),
+    key_button("Restart", "RESTART", "restart", (-168, -66), (140, 64), "#26324AD8", TR, 20, "{restart}"),
     obj("Menu", [rt((-320, -66), (120, 64), **TR), img("#D8A030"),
                  {"type": "LoadExamples"},
                  {"type": "Button", "fields": {"onClick": [bind("Menu", "LoadExample", "MainMenu")]}}],

@@ -57,7 +57,7 @@ def fire_button(car, key=None):
     return obj("Fire", [rt((-186, 176), (150, 104), **BRA), img("#D23A2AF0"),
                         {"type": "HoldButton", "fields": {"onPress": [bind(car, "Shoot")]}},
                         {"type": "AudioSource", "fields": {"clip": "shot", "playOnAwake": False, "volume": 0.8}}],
-               [label("Label", "FIRE", (0, 12), (150, 50), 30), label("Key", "[F]", (0, -28), (150, 30), 17,
+               [label("Label", "FIRE", (0, 12), (150, 50), 30), label("Key", "[{fire}]", (0, -28), (150, 30), 17,
                                                                          "#FFD0C8")], key=key)
 
 

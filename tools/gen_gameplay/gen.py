@@ -260,14 +260,15 @@ objects.append(obj("HUD", [rt(), {"type": "Canvas", "fields": {"sortingOrder": 0
 # with the form button above them. The keyboard and gamepad press the same handlers.
 RA = dict(amin=(1, 0.5), amax=(1, 0.5), pivot=(1, 0.5))
 # The PlayerHUD: the form buttons, then (child 2) what only the robot shows.
-to_car = button("ToCar", "TO CAR  [T]", "TransformerToCar", pos=(-16, -98), size=(150, 76), color="#D8A030",
+to_car = button("ToCar", "TO CAR  [{transform}]", "TransformerToCar", pos=(-16, -98), size=(150, 76), color="#D8A030",
                 fsize=21, textColor="#14161C", target=SHOOT, **RA)
-to_robot = button("ToRobot", "TO ROBOT  [T]", "CarToTransfromer", pos=(-16, -98), size=(150, 76), color="#D8A030",
+to_robot = button("ToRobot", "TO ROBOT  [{transform}]", "CarToTransfromer", pos=(-16, -98), size=(150, 76), color="#D8A030",
                   fsize=19, textColor="#14161C", target=SHOOT, active=False, **RA)
 playerHud = [
     to_car, to_robot,
-    obj("RobotHelp", [rt((-70, 40), (460, 30), (0.5, 0), (0.5, 0), (0.5, 0)), img("#0B122090", False)],
-        [label("Text", "Stick or WASD walk   H punch   J jump   T car", (0, 0), (460, 30), 17, "#D6E2F5")]),
+    obj("RobotHelp", [rt((-70, 40), (540, 30), (0.5, 0), (0.5, 0), (0.5, 0)), img("#0B122090", False)],
+        [label("Text", "[{walk-forward/walk-left/walk-back/walk-right}] walk   [{punch}] punch   [{jump}] jump   [{transform}] car",
+               (0, 0), (540, 30), 17, "#D6E2F5")]),
 ]
 player_hud = obj("PlayerHUD", [rt(), {"type": "Canvas", "fields": {"sortingOrder": 1}}], playerHud, key=PLAYER_HUD)
 objects.append(player_hud)
@@ -342,7 +343,7 @@ def pedal(name, text, pos, size, color, down, up, also=()):
 # and 3 the pedals (car form only); the gear button rides on the brake pedal so it hides with it.
 gear = obj("Gear", [rt((-48, 0), (96, 96), (0, 0), (0, 0), (1, 0)), {"type": "Image", "fields": {"sprite": GEAR_SPRITES[0], "color": "#FFFFFFF0"}}, {"type": "GearPicture", "fields": {"sprites": GEAR_SPRITES}},
                     {"type": "Button", "fields": {"onClick": [bind(CC, "Gear")]}}],
-           [label("Label", "GEAR [G]", (0, -34), (96, 24), 13, "#A8C4E8")])
+           [label("Label", "GEAR [{gear}]", (0, -34), (96, 24), 13, "#A8C4E8")])
 brake = pedal("Brake", "BRAKE", (-162, 28), (120, 130), "#B03A30D8", "brakebuttndown", "brakebuttnUp")
 brake["children"].append(gear)
 car_joysticks = [obj(f"Joystick{k + 1}", [rt((0, 0), (0, 0))], active=False) for k in range(4)]

@@ -89,10 +89,10 @@ def mission(lv):
     marker = checkpoint["children"][0]
     marker["active"] = False
 
-    fight_hint = banner("FightHint", f"Put all {TOTAL} robots down: walk up to each one and PUNCH  [H]", -96,
+    fight_hint = banner("FightHint", f"Put all {TOTAL} robots down: walk up to each one and PUNCH  [{{punch}}]", -96,
                         "#FFE08A")
     status = banner("Status", f"ROBOTS DOWN 0 / {TOTAL}", -146, "#D6E2F5", height=36, width=260, fsize=18)
-    drive_hint = banner("DriveHint", "All robots down!  Turn into the car  [T]  and drive to the green checkpoint",
+    drive_hint = banner("DriveHint", "All robots down!  Turn into the car  [{transform}]  and drive to the green checkpoint",
                         -96, "#7CF0A8", active=False, width=800)
     hints = obj("Hints", [rt(), {"type": "Canvas", "fields": {"sortingOrder": 1}}], [fight_hint, status, drive_hint])
 

@@ -36,7 +36,7 @@ def mission(lv):
     robots = [robot(n + 1, *r) for n, r in enumerate(ROBOTS)]
     cars = [robot_car(n + 1, *r) for n, r in enumerate(ROBOTS)]
     lv.opponents += list(zip(robots, cars))
-    fight_hint = canvas("FightHint", [hint("Beat the three robots in your way: punch them  [H]", "#FF9A8A")],
+    fight_hint = canvas("FightHint", [hint("Beat the three robots in your way: punch them  [{punch}]", "#FF9A8A")],
                         order=2)
     stage = obj("Fight", [{"type": "DefeatEnemiesStage", "fields": {
         "enemies": [ref(r, "EnemyAI") for r in robots], "roster": ref(SHOOT, "ShootScript"), "clearDelay": 3,

@@ -86,7 +86,7 @@ def mission(lv):
         obj("Ring", [mesh("cylinder", "#F2C23090", (10, 0.04, 10), (0, 0.05, 0), False)]),
         obj("Marking", None, [
             obj("Beam", [mesh("cylinder", "#FFD85050", (1.2, 6, 1.2), (0, 6, 0), False)]),
-            canvas("ZoneHint", [hint("Turn into your car [T] and drive into the marked yellow zone")], order=2)],
+            canvas("ZoneHint", [hint("Turn into your car [{transform}] and drive into the marked yellow zone")], order=2)],
             key=marking)],
         key=zone_key, transform={"position": [ZONE[0], 0.02, ZONE[1]]})
     objective_marker = obj("Item[Button](Clone)", [{"type": "MinimapMarker", "fields": {

@@ -101,7 +101,7 @@ def mission(lv):
         "blocks": [ref(b, "TargetDamageController") for b in blocks], "breakEffect": {"template": BLAST},
         "status": ref(status, "Text")}}], [
         canvas("CourierUI", [
-            hint("Shoot the road blocks [F], keep off the oil, ride to the drop-off", opaque=True),
+            hint("Shoot the road blocks [{fire}], keep off the oil, ride to the drop-off", opaque=True),
             obj("Blocks", [rt((0, -124), (300, 34), amin=(0.5, 1), amax=(0.5, 1), pivot=(0.5, 1)),
                            img("#0B1220C0", False)],
                 [obj("Text", [rt((0, 0), (300, 34)), {"type": "Text", "fields": {
@@ -119,7 +119,7 @@ def mission(lv):
                                               "Bikebutton": ref(ride_button)}}], [
         obj("Ring", [mesh("cylinder", "#F2C23090", (10, 0.04, 10), (0, 0.05, 0), False)]),
         obj("Beam", [mesh("cylinder", "#FFD85050", (1.2, 6, 1.2), (0, 6, 0), False)]),
-        canvas("ZoneHint", [hint("Turn into your car [T] and drive into the yellow zone")], order=2)],
+        canvas("ZoneHint", [hint("Turn into your car [{transform}] and drive into the yellow zone")], order=2)],
         key=zone_key, transform={"position": [ZONE[0], 0.02, ZONE[1]]})
     objective_marker = obj("Item[Button](Clone)", [{"type": "MinimapMarker", "fields": {
         "icon": "marker", "color": "#F2C230", "size": 0.09}}], transform={"position": [ZONE[0], 0.02, ZONE[1]]})
@@ -200,14 +200,14 @@ def mission(lv):
              **BRA),
         hold("Reverse", "REVERSE", bike_controls, "reversebtndown", "reversebtnup", (-170, 28), (130, 130), "#5A6680",
              19, "S", **BRA),
-        tap("Fire", "FIRE", bike, "Shoot", (-304, 28), (140, 130), "#D23A2A", 30, "[F]", key=fire, on_press=True,
+        tap("Fire", "FIRE", bike, "Shoot", (-304, 28), (140, 130), "#D23A2A", 30, "[{fire}]", key=fire, on_press=True,
             extra=[{"type": "AudioSource", "fields": {"clip": "shot", "playOnAwake": False, "volume": 0.8}}], **BRA),
-        tap("GetOff", "GET OFF", bike, "onBikeridebuttonclick", (-16, 110), (150, 64), "#D8A030", 20, "[E]",
+        tap("GetOff", "GET OFF", bike, "onBikeridebuttonclick", (-16, 110), (150, 64), "#D8A030", 20, "[{get-on-off}]",
             text_color="#14161C", **RM),
     ], order=4, active=False, key=bike_canvas)
 
     ui = canvas("Level4UI", [
-        tap("Ride", "RIDE", bike, "onBikeridebuttonclick", (0, 150), (220, 80), "#F2C230", 28, "[E]",
+        tap("Ride", "RIDE", bike, "onBikeridebuttonclick", (0, 150), (220, 80), "#F2C230", 28, "[{get-on-off}]",
             text_color="#14161C", key=ride_button, active=False, **BC),
     ], order=4)
 

@@ -85,7 +85,7 @@ def mission(lv):
     fire = obj("Fire", [rt((-176, 172), (120, 100), **BRA), img("#D23A2AF0"),
                         {"type": "HoldButton", "fields": {"onPress": [bind(SHOOT, "Shoot")]}}],
                [label("Label", "FIRE", (0, 10), (120, 60), 28),
-                label("Key", "[F]", (0, -26), (120, 30), 16, "#FFD0C8")], active=False)
+                label("Key", "[{fire}]", (0, -26), (120, 30), 16, "#FFD0C8")], active=False)
     wrecked = obj("Wrecked", [rt((0, -160), (420, 64), **TC), img("#0E1626F0")], [
         obj("Accent", [rt((0, 29), (420, 6)), img("#FFD040", False)]),
         label("Text", "ENEMY CAR WRECKED", (-60, -2), (280, 40), 22, "#FFD040"),

@@ -236,7 +236,7 @@ def pedal(name, text, pos, size, color, down, up):
 def gear():
     return obj("Gear", [rt((-48, 0), (96, 96), (0, 0), (0, 0), (1, 0)), {"type": "Image", "fields": {"sprite": GEAR_SPRITES[0], "color": "#FFFFFFF0"}}, {"type": "GearPicture", "fields": {"sprites": GEAR_SPRITES}},
                         {"type": "Button", "fields": {"onClick": [bind(CC, "Gear")]}}],
-               [label("Label", "GEAR [G]", (0, -34), (96, 24), 13, "#A8C4E8")])
+               [label("Label", "GEAR [{gear}]", (0, -34), (96, 24), 13, "#A8C4E8")])
 
 
 def rescue(lv, place):

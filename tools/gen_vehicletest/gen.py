@@ -247,7 +247,7 @@ objects.append(obj("CarControls", [rt(), {"type": "Canvas", "fields": {"sortingO
     wheel(CAR_WHEEL),
     obj("Gear", [rt((-330, 28), (96, 96), **BR), {"type": "Image", "fields": {"sprite": GEAR_SPRITES[0], "color": "#FFFFFFF0"}}, {"type": "GearPicture", "fields": {"sprites": GEAR_SPRITES}},
                  {"type": "Button", "fields": {"onClick": [bind(CAR_CONTROLS, "Gear")]}}],
-        [label("Label", "GEAR [G]", (0, -34), (96, 24), 13, "#A8C4E8")], key=GEAR),
+        [label("Label", "GEAR [{gear}]", (0, -34), (96, 24), 13, "#A8C4E8")], key=GEAR),
     hold("Race", "RACE", CAR_CONTROLS, "Racebuttndown", "RacebuttnUp", (-28, 28), (120, 190), "#2FA35AD8", **BR),
     hold("Brake", "BRAKE", CAR_CONTROLS, "brakebuttndown", "brakebuttnUp", (-162, 28), (120, 130), "#B03A30D8",
          **BR),

@@ -1,5 +1,7 @@
 #include "game/missions/MotorCamera.h"
 
+#include <cctype>
+
 #include <algorithm>
 
 #include "game/state/GameActions.h"
@@ -83,16 +85,37 @@ void MotorCamera::chase(const platform::MotorcycleController& bike, float dt) {
   transform().setPosition(lookPoint + back * reach);
 }
 
+// The help box names the keys in force; with the defaults its lines read exactly as they always have.
+void MotorCamera::nameHelpKeys() {
+  helpVersion_ = platform::Actions::version();
+  auto key = [](std::string_view id) {
+    const platform::Action* a = platform::Actions::find(id);
+    std::string label = a ? platform::keyLabel(a->keys[0]) : "";
+    for (char& c : label) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return label.empty() ? std::string("-") : label;
+  };
+  helpLines_[0] = key(actions::Camera) + " key to change camera";
+  helpLines_[1] = key(actions::BikeHandbrake) + " key to handbrake";
+  bool ridingDefaults = true;
+  for (std::string_view id : {actions::BikeRide, actions::BikeBack, actions::BikeLeanLeft, actions::BikeLeanRight})
+    if (const platform::Action* a = platform::Actions::find(id)) ridingDefaults = ridingDefaults && a->keys == a->def.keys;
+  helpLines_[2] = ridingDefaults ? "ARROWS keys or WASD keys to ride the motor"
+                                 : key(actions::BikeRide) + " " + key(actions::BikeLeanLeft) + " " +
+                                       key(actions::BikeBack) + " " + key(actions::BikeLeanRight) + " keys to ride the motor";
+  helpLines_[3] = key(actions::Restart) + " key to Rest Scene";
+}
+
 void MotorCamera::OnGUI() {
   using platform::Gui;
   using platform::Rect;
   Gui::setSkin(GUISkin.getOrNull());
   Gui::box(Rect(5, 5, 260, 250), "");
   Gui::label(Rect(10, 10, 200, 50), "Kavrel");
-  Gui::label(Rect(10, 50, 200, 50), "C key to change camera");
-  Gui::label(Rect(10, 80, 200, 50), "SPACE key to handbrake");
-  Gui::label(Rect(10, 100, 250, 50), "ARROWS keys or WASD keys to ride the motor");
-  Gui::label(Rect(10, 150, 200, 50), "R key to Rest Scene");
+  if (helpVersion_ != platform::Actions::version()) nameHelpKeys();
+  Gui::label(Rect(10, 50, 200, 50), helpLines_[0]);
+  Gui::label(Rect(10, 80, 200, 50), helpLines_[1]);
+  Gui::label(Rect(10, 100, 250, 50), helpLines_[2]);
+  Gui::label(Rect(10, 150, 200, 50), helpLines_[3]);
   Gui::label(Rect(10, 180, 200, 50), "Holding shift at low speed could lift the wheels off the ground ");
 
   if (platform::Actions::down(actions::Restart)) {

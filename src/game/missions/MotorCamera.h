@@ -5,9 +5,13 @@
 // with a critically damped swing (turning round to face the bike while it backs up faster than
 // 2 km/h) and pulls in in front of anything on lineOfSightMask that would hide the look point.
 // C (or the gamepad's north button) steps through the mounts and back to the chase view; R (or
-// the gamepad's back button) reloads the scene. The help box names the keys.
+// the gamepad's back button) reloads the scene (both the player may rebind). The help box names
+// the keys in force.
 //
 // The camera's own object carries the Camera; `target` carries the MotorcycleController.
+#include <cstdint>
+#include <string>
+
 #include "platform/core/List.h"
 #include "platform/scene/Object.h"
 
@@ -44,6 +48,9 @@ class MotorCamera : public platform::Behaviour {
 
  private:
   void chase(const platform::MotorcycleController& bike, float dt);
+  void nameHelpKeys();
+  std::string helpLines_[4];
+  std::uint64_t helpVersion_ = ~0ull;
 };
 
 }  // namespace shift::game

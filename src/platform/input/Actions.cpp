@@ -21,6 +21,7 @@ constexpr int kAxes = static_cast<int>(GamepadAxis::Count);
 struct State {
   std::vector<Action> actions;
   std::uint64_t version = 0;
+  bool suspended = false;
 };
 
 State& state() {
@@ -136,6 +137,17 @@ PadInput padAxis(GamepadAxis axis, bool positive) {
   return static_cast<PadInput>(kAxisBase + 2 * static_cast<int>(axis) + (positive ? 0 : 1));
 }
 
+float padInputValue(PadInput input) {
+  const int c = static_cast<int>(input);
+  if (c >= kButtonBase && c < kButtonBase + kButtons)
+    return Input::gamepadButton(static_cast<GamepadButton>(c - kButtonBase)) ? 1.0f : 0.0f;
+  if (c >= kAxisBase && c < kAxisBase + 2 * kAxes) {
+    const float sign = (c - kAxisBase) % 2 == 0 ? 1.0f : -1.0f;
+    return std::max(0.0f, Input::gamepadAxis(static_cast<GamepadAxis>((c - kAxisBase) / 2)) * sign);
+  }
+  return 0;
+}
+
 bool validPadInput(int code) {
   return code == 0 || (code >= kButtonBase && code < kButtonBase + kButtons) ||
          (code >= kAxisBase && code < kAxisBase + 2 * kAxes);
@@ -206,16 +218,7 @@ bool Actions::keyHeld(const Action& a) {
 
 float Actions::padValue(const Action& a) {
   float v = 0;
-  for (PadInput p : a.pads) {
-    const int c = static_cast<int>(p);
-    if (c >= kButtonBase && c < kButtonBase + kButtons) {
-      if (Input::gamepadButton(static_cast<GamepadButton>(c - kButtonBase))) v = 1;
-    } else if (c >= kAxisBase && c < kAxisBase + 2 * kAxes) {
-      const int axis = (c - kAxisBase) / 2;
-      const float sign = (c - kAxisBase) % 2 == 0 ? 1.0f : -1.0f;
-      v = std::max(v, Input::gamepadAxis(static_cast<GamepadAxis>(axis)) * sign);
-    }
-  }
+  for (PadInput p : a.pads) v = std::max(v, padInputValue(p));
   return v;
 }
 
@@ -267,28 +270,33 @@ std::string Actions::bindingLabel(std::string_view id, bool gamepad) {
   const Action* a = find(id);
   std::string label;
   if (a) label = gamepad ? std::string(padInputLabel(a->pads[0])) : keyLabel(a->keys[0]);
-  return label.empty() ? "—" : label;
+  return label.empty() ? "-" : label;
 }
 
+void Actions::setSuspended(bool suspended) { state().suspended = suspended; }
+bool Actions::suspended() { return state().suspended; }
+
 void Actions::update() {
+  const bool suspended = state().suspended;
   for (Action& a : state().actions) {
     const float pad = padValue(a);
     const bool padHeld = pad > kPadHeld, screenHeld = a.pressedBy > 0;
     const bool keys = keyHeld(a) || screenHeld;
-    const bool held = keys || padHeld;
+    const bool held = !suspended && (keys || padHeld);
     // Each source's own press counts, so a press of one while another is let go is still a press.
     const bool keyDown = std::any_of(a.keys.begin(), a.keys.end(),
                                      [](KeyCode k) { return k != KeyCode::None && Input::getKeyDown(k); });
-    a.down = keyDown || (padHeld && !a.padWasHeld) || (screenHeld && !a.screenWasHeld);
+    a.down = !suspended && (keyDown || (padHeld && !a.padWasHeld) || (screenHeld && !a.screenWasHeld));
     a.padWasHeld = padHeld;
     a.screenWasHeld = screenHeld;
     a.up = !held && a.held;
     a.held = held;
-    a.value = keys ? 1.0f : pad;
+    a.value = suspended ? 0.0f : keys ? 1.0f : pad;
   }
 }
 
 void Actions::reset() {
+  state().suspended = false;
   for (Action& a : state().actions) {
     a.keys = a.def.keys;
     a.pads = a.def.pads;

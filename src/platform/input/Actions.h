@@ -37,6 +37,8 @@ enum class PadInput : int { None = 0 };
 PadInput padButton(GamepadButton button);
 // The pad input of a stick or trigger pushed the positive (right, up, pressed) or negative way.
 PadInput padAxis(GamepadAxis axis, bool positive);
+// How far the pad input is pushed now, 0..1 (a button 0 or 1, a stick or trigger after the dead zone).
+float padInputValue(PadInput input);
 // True when `code` is a pad input's code (0, none, included).
 bool validPadInput(int code);
 // How the pad input reads on screen ("A", "RB", "RT", "left stick up", "d-pad left"); "" for none.
@@ -129,12 +131,17 @@ class Actions {
   static void save(Store& store);
 
   // The label of what the action answers to on `gamepad` (its first pad input) or on the
-  // keyboard (its first key): "T", "RB"; "—" when nothing is bound there.
+  // keyboard (its first key): "T", "RB"; "-" when nothing is bound there.
   static std::string bindingLabel(std::string_view id, bool gamepad);
+
+  // While suspended (a controls page waits for a new input) every action reads not held, so
+  // nothing acts on the press meant for the page; the devices still read as usual.
+  static void setSuspended(bool suspended);
+  static bool suspended();
 
   // The input step: held states, edges and values from the devices; called by Input::beginFrame.
   static void update();
-  // Bindings back to their defaults, on-screen presses and states cleared (definitions stay).
+  // Bindings back to their defaults, on-screen presses, states and suspension cleared (definitions stay).
   static void reset();
 };
 

@@ -188,7 +188,7 @@ float namedAxis(std::string_view name, bool smooth) {
     if (virtualValue != 0) return virtualValue;
   }
   size_t index = 0;
-  if (findMapping(name, &index)) return deviceAxis(s, index, smooth);
+  if (!Actions::suspended() && findMapping(name, &index)) return deviceAxis(s, index, smooth);
   return virtualValue;
 }
 
@@ -428,7 +428,7 @@ bool Input::getButton(std::string_view name) {
   if (const VirtualButton* b = findVirtualButton(name); b && b->held()) return true;
   const Mapping* m = findMapping(name);
   const Action* a = m ? action(m->positive) : nullptr;
-  return a && (actionKeys(a) || Actions::padValue(*a) > 0.5f);
+  return a && !Actions::suspended() && (actionKeys(a) || Actions::padValue(*a) > 0.5f);
 }
 
 bool Input::getButtonDown(std::string_view name) {

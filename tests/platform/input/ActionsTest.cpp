@@ -200,7 +200,7 @@ TEST_F(ActionsTest, LabelsReadAsThePlayerSeesThem) {
   EXPECT_EQ(Actions::bindingLabel("transform", false), "T");
   EXPECT_EQ(Actions::bindingLabel("transform", true), "RB");
   Actions::bindPad("punch", PadInput::None);
-  EXPECT_EQ(Actions::bindingLabel("punch", true), "—");
+  EXPECT_EQ(Actions::bindingLabel("punch", true), "-");
   for (int code = -1; code < 64; ++code)
     EXPECT_EQ(validPadInput(code), (code >= 0 && code <= 14) || (code >= 32 && code < 44)) << code;
 }
