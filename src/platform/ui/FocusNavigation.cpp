@@ -188,6 +188,8 @@ void FocusNavigation::step(Selectable& control, int direction) {
 void FocusNavigation::navigate(UiSystem& ui) {
   Shared& sh = shared();
   sh.cancelTaken = false;
+  // A controls page waiting for a new key or button takes the press; the focus stays put.
+  if (Actions::suspended()) return;
   // A pointer press hands the screen back to the pointer.
   for (const Touch& t : Input::touches())
     if (t.phase == TouchPhase::Began) sh.shown = false;

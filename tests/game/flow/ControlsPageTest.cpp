@@ -98,7 +98,7 @@ TEST_F(ControlsPageTest, ListsEverySectionsActionsWithTheirKeysAndFirstPadInput)
     const char* keys;
     const char* pad;
   } cases[] = {
-      {"transform", "T", "RB"},         {"walk-forward", "W / Up", "Left stick up"}, {"punch", "H", "-"},
+      {"transform", "T", "RB"},         {"walk-forward", "W / Up", "Left stick up"}, {"punch", "H", "X"},
       {"sub-fire", "Space / Left Ctrl", "A"}, {"bike-lift", "L Shift / R Shift", "LB"}, {"sub-pause", "P / Esc", "Start"},
   };
   for (const Case& c : cases) {

@@ -23,12 +23,12 @@ TEST_F(BindingTextTest, NamesTheBindingsOfTheKeyboardOrThePad) {
     const char* pad;
   } cases[] = {
       {"TO CAR  [{transform}]", "TO CAR  [T]", "TO CAR  [RB]"},
-      {"[{punch}] punch", "[H] punch", "[-] punch"},
+      {"[{punch}] punch", "[H] punch", "[X] punch"},
       {"[{walk-forward/walk-left/walk-back/walk-right}] walk", "[WASD] walk", "[Left stick] walk"},
       {"{steer-left/steer-right}", "AD", "Left stick"},
       {"{race/reverse}", "WS", "RT LT"},
       {"{no-such-action} and {transform", "{no-such-action} and {transform", "{no-such-action} and {transform"},
-      {"{} {pause}", "{} Esc", "{} -"},
+      {"{} {pause}", "{} Esc", "{} Start"},
       {"no braces", "no braces", "no braces"},
   };
   for (const Case& c : cases) {
