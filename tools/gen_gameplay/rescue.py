@@ -38,6 +38,7 @@ WALK_Y = 0.02
 HOSPITAL_BAY = landmark("hospitalBay")
 HOSPITAL_DOOR = landmark("hospitalDoor")
 VIEW_CAM = dict(FORM_CAM, depth=2)
+BOTTOM = dict(amin=(0.5, 0), amax=(0.5, 0), pivot=(0.5, 0))
 
 
 def rotate(yaw, x, z):
@@ -159,20 +160,26 @@ def ambulance(k, pos, yaw, power, me, driver, doors):
                transform={"position": [pos[0], 0.05, pos[1]], "rotation": [0, yaw, 0]})
 
 
-def pad(name, tag, bay, along, colour):
-    """One of a bay's two pads: a trigger (tagged for its sensor) drawn as a glowing strip."""
+def pad(name, tag, bay, along, colour, lit_colour, hospital, back):
+    """One of a bay's two pads: a trigger (tagged for its sensor) drawn as a glowing strip, which
+    lights up while the vehicle's sensor for it is on it."""
     x, z, yaw = bay
     lo, hi = along
     cx, cz = at((x, z), yaw, 0, (lo + hi) / 2)
     depth = hi - lo
+    lit = key()
     return obj(name, [trigger_box((PAD_WIDTH, 1.2, depth), (0, 0.6, 0)),
                       # Above the car park's and the forecourt's raised surface.
-                      mesh("box", colour, (PAD_WIDTH, 0.02, depth), (0, 0.19, 0), False)],
+                      mesh("box", colour, (PAD_WIDTH, 0.02, depth), (0, 0.19, 0), False),
+                      {"type": "ParkingPadLight", "fields": {"hospital": hospital, "back": back, "lit": ref(lit)}}],
+               [obj("Lit", [mesh("box", lit_colour, (PAD_WIDTH + 0.3, 0.02, depth + 0.3), (0, 0.2, 0), False)],
+                    key=lit, active=False)],
                tag=tag, transform={"position": [cx, 0.02, cz], "rotation": [0, yaw, 0]})
 
 
-def bay_pads(bay):
-    return [pad("FrontPad", "TP", bay, FRONT_PAD, "#30E070D0"), pad("BackPad", "TP1", bay, BACK_PAD, "#F2C230D0")]
+def bay_pads(bay, hospital=False):
+    return [pad("FrontPad", "TP", bay, FRONT_PAD, "#30E070D0", "#C8FFD8F0", hospital, False),
+            pad("BackPad", "TP1", bay, BACK_PAD, "#F2C230D0", "#FFF4B8F0", hospital, True)]
 
 
 def bay_lines(bay):
@@ -187,6 +194,21 @@ def bay_lines(bay):
     lines.append(obj("BayEnd", [mesh("box", "#F2C230", (4.0, 0.02, 0.2), (0, 0.03, 0), False)],
                      transform={"position": [cx, 0.02, cz], "rotation": [0, yaw, 0]}))
     return lines
+
+
+def bay_check(hospital):
+    """At the foot of the screen, under the ambulance: whether the vehicle's front and back are in the bay, each lit while its
+    sensor is on its pad, so a driver who is nearly parked sees which end to move."""
+    boxes = []
+    for n, (name, back) in enumerate((("FRONT", False), ("BACK", True))):
+        on = key()
+        boxes.append(obj(f"{name.title()}Check", [
+            rt(((n * 2 - 1) * 86 - 60, 30), (164, 34), **BOTTOM), img("#0B1220C8", False),
+            {"type": "ParkingPadLight", "fields": {"hospital": hospital, "back": back, "lit": ref(on)}}], [
+            label("Out", f"{name}: OUT", (0, 0), (164, 34), 17, "#9AA8BE"),
+            obj("In", [rt((0, 0), (164, 34)), img("#2FA35A", False)],
+                [label("Text", f"{name}: IN", (0, 0), (164, 34), 17, "#FFFFFF")], key=on, active=False)]))
+    return canvas("BayCheck", boxes, order=3)
 
 
 def minimap_marker(name, pos, colour, size=0.1, active=True, k=None):
@@ -264,6 +286,7 @@ def rescue(lv, place):
         obj("LoadingPoint", None, key=loading_point,
             transform={"position": [*_xyz(at((px, pz), pyaw, 0, -LENGTH / 2 - 1.1))]}),
         canvas("PickupHint", [hint(place.pickup_hint, opaque=True)], order=3),
+        bay_check(False),
         obj("PickupCrew", [{"type": "ChosenVehicle", "fields": {"vehicles": [ref(c) for c in pickup_crews]}}],
             [view_camera("PickupCamera", 10, 4.5)] + pickup_crews + [
                 canvas("CrewHint", [hint("Parked!  The crew is bringing the patient to the doors", "#7CF0A8",
@@ -279,11 +302,12 @@ def rescue(lv, place):
     crew_start = (hx + 2.8, hz - 3.2)
     hospital = obj("Hospital", [{"type": "Parking1", "fields": {
         "StrectcherPP": ref(delivery_crew), "StrectcherPP1": ref(approach), "carcnvs": ref(controls, "Canvas"),
-        "ambulance": car_refs, "gcm": ref(GAME_CONTROLLER, "GameControllerMain")}}], bay_pads((hx, hz, 0)) + [
+        "ambulance": car_refs, "gcm": ref(GAME_CONTROLLER, "GameControllerMain")}}], bay_pads((hx, hz, 0), hospital=True) + [
         obj("Approach", None, [
             minimap_marker("HospitalMarker", (hx, hz), "#40E080"),
             canvas("HospitalHint", [hint("Patient aboard!  Drive to the hospital (green on the map) and park in "
-                                         "its bay", "#7CF0A8", opaque=True)], order=3)], key=approach),
+                                         "its bay", "#7CF0A8", opaque=True)], order=3),
+            bay_check(True)], key=approach),
         obj("Entrance", [trigger_box((6, 3, 2), (0, 1.5, 0))], tag="Finnish",
             transform={"position": [door_x, 0.02, door_z - 0.5]}),
         obj("EntrancePoint", None, key=entrance_point, transform={"position": [door_x, WALK_Y, door_z + 0.5]}),
@@ -320,8 +344,8 @@ def rescue(lv, place):
 
     chase = obj("AmbulanceCamera", [{"type": "Camera", "fields": FORM_CAM},
                                     {"type": "ThirdPersonCamera", "fields": {
-                                        "playerTargets": car_refs, "height": 3.0, "distance": 10, "maxDistance": 12,
-                                        "pitch": 12, "recenterDelay": 0, "recenterSpeed": 160,
+                                        "playerTargets": car_refs, "height": 3.0, "distance": 11, "maxDistance": 12,
+                                        "pitch": 19, "recenterDelay": 0, "recenterSpeed": 160,
                                         "cullingMask": CAMERA_WALLS}}], key=camera, active=False)
     brake = pedal("Brake", "BRAKE", (-196, 28), (130, 130), "#B03A30", "brakebuttndown", "brakebuttnUp")
     brake["children"].append(gear())
