@@ -303,10 +303,14 @@ def rescue(lv, place):
     hospital = obj("Hospital", [{"type": "Parking1", "fields": {
         "StrectcherPP": ref(delivery_crew), "StrectcherPP1": ref(approach), "carcnvs": ref(controls, "Canvas"),
         "ambulance": car_refs, "gcm": ref(GAME_CONTROLLER, "GameControllerMain")}}], bay_pads((hx, hz, 0), hospital=True) + [
+        # Between parking (which hides the way there) and the crew coming out: covers the stand's
+        # hint, which would otherwise show through for that moment.
+        canvas("ParkedHint", [hint("Parked at the hospital!  The doors are opening", "#7CF0A8", opaque=True)],
+               order=3),
         obj("Approach", None, [
             minimap_marker("HospitalMarker", (hx, hz), "#40E080"),
             canvas("HospitalHint", [hint("Patient aboard!  Drive to the hospital (green on the map) and park in "
-                                         "its bay", "#7CF0A8", opaque=True)], order=3),
+                                         "its bay", "#7CF0A8", opaque=True)], order=4),
             bay_check(True)], key=approach),
         obj("Entrance", [trigger_box((6, 3, 2), (0, 1.5, 0))], tag="Finnish",
             transform={"position": [door_x, 0.02, door_z - 0.5]}),
@@ -316,7 +320,7 @@ def rescue(lv, place):
             crew("Crew", "StretcherManager1", {"targetpoints": ref(entrance_point)}, crew_start,
                  yaw_to(crew_start, (door_x, door_z))),
             canvas("DeliveryHint", [hint("Well driven!  The crew is taking the patient in", "#7CF0A8",
-                                         opaque=True)], order=4)], key=delivery_crew, active=False),
+                                         opaque=True)], order=5)], key=delivery_crew, active=False),
     ], key=hospital_stage, active=False)
 
     rescue_stage = obj("Rescue", None, [pickup, hospital], active=False)
