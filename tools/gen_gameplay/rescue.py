@@ -285,14 +285,14 @@ def rescue(lv, place):
         minimap_marker("Item[Button](Clone)", (px, pz), "#F2C230"),
         obj("LoadingPoint", None, key=loading_point,
             transform={"position": [*_xyz(at((px, pz), pyaw, 0, -LENGTH / 2 - 1.1))]}),
-        canvas("PickupHint", [hint(place.pickup_hint, opaque=True)], order=3),
+        canvas("PickupHint", [hint(place.pickup_hint, opaque=True)], order=4),
         bay_check(False),
         obj("PickupCrew", [{"type": "ChosenVehicle", "fields": {"vehicles": [ref(c) for c in pickup_crews]}}],
             [view_camera("PickupCamera", 10, 4.5)] + pickup_crews + [
                 canvas("CrewHint", [hint("Parked!  The crew is bringing the patient to the doors", "#7CF0A8",
-                                         opaque=True)], order=4)], key=pickup_crew, active=False),
+                                         opaque=True)], order=5)], key=pickup_crew, active=False),
         obj("PatientAboard", None, [canvas("AboardHint", [hint(
-            "Patient aboard!  The hospital is next: wait for the doors", "#7CF0A8", opaque=True)], order=5)],
+            "Patient aboard!  The hospital is next: wait for the doors", "#7CF0A8", opaque=True)], order=6)],
             key=aboard, active=False),
     ])
 
@@ -306,11 +306,11 @@ def rescue(lv, place):
         # Between parking (which hides the way there) and the crew coming out: covers the stand's
         # hint, which would otherwise show through for that moment.
         canvas("ParkedHint", [hint("Parked at the hospital!  The doors are opening", "#7CF0A8", opaque=True)],
-               order=3),
+               order=4),
         obj("Approach", None, [
             minimap_marker("HospitalMarker", (hx, hz), "#40E080"),
             canvas("HospitalHint", [hint("Patient aboard!  Drive to the hospital (green on the map) and park in "
-                                         "its bay", "#7CF0A8", opaque=True)], order=4),
+                                         "its bay", "#7CF0A8", opaque=True)], order=5),
             bay_check(True)], key=approach),
         obj("Entrance", [trigger_box((6, 3, 2), (0, 1.5, 0))], tag="Finnish",
             transform={"position": [door_x, 0.02, door_z - 0.5]}),
@@ -320,10 +320,13 @@ def rescue(lv, place):
             crew("Crew", "StretcherManager1", {"targetpoints": ref(entrance_point)}, crew_start,
                  yaw_to(crew_start, (door_x, door_z))),
             canvas("DeliveryHint", [hint("Well driven!  The crew is taking the patient in", "#7CF0A8",
-                                         opaque=True)], order=5)], key=delivery_crew, active=False),
+                                         opaque=True)], order=6)], key=delivery_crew, active=False),
     ], key=hospital_stage, active=False)
 
-    rescue_stage = obj("Rescue", None, [pickup, hospital], active=False)
+    # Under every stage's hint from getting in on, so the stand's hint never shows through again;
+    # it is seen alone only once the patient is delivered and the stages are gone.
+    done_hint = canvas("DeliveredHint", [hint("Patient delivered!  Well driven", "#7CF0A8", opaque=True)], order=3)
+    rescue_stage = obj("Rescue", None, [pickup, hospital, done_hint], active=False)
     on_foot = obj("OnFoot", None, None, active=False)
 
     sx, sz, syaw = place.stand
