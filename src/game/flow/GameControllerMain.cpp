@@ -13,6 +13,8 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "platform/core/Log.h"
 #include "platform/kit/FollowCamera.h"
@@ -131,6 +133,9 @@ void GameControllerMain::Update() {
   const bool back = Time::timeScale() <= 0 && platform::Actions::down("cancel") &&
                     !platform::FocusNavigation::cancelTaken();
   if (platform::Actions::down(actions::Pause) || back) escape();
+  // The siren's key (none until the player binds one) presses the SIREN button while it is shown.
+  if (platform::Actions::down(actions::Siren) && platform::shownOnScreen(*sirenbtnn))
+    if (auto* b = sirenbtnn->getComponent<platform::Button>()) b->click();
   const int c = store().getInt(keys::Control);
   if (c < 0 || c > 2) return;  // an unknown mode leaves both controls as they are
   for (int i = 0; i < controlMarks.count(); ++i) controlMarks.at(i)->setActive(i == c);

@@ -29,6 +29,7 @@ platform::PadInput stick(A a, bool positive) { return platform::padAxis(a, posit
       {Reverse, "reverse", kDriving, {K::S, K::DownArrow}, {stick(A::LeftTrigger, true)}},
       {Brake, "brake", kDriving, {K::Space}, {button(B::East)}},
       {Gear, "gear (drive, reverse)", kDriving, {K::G}, {button(B::North)}},
+      {Siren, "siren on / off", kDriving, {}, {}},
       {Transform, "robot / car", kOnFoot | kDriving, {K::T}, {button(B::RightShoulder)}},
       {GetOnOff, "get on / off the bike", kOnFoot | kDriving, {K::E}, {button(B::LeftShoulder)}},
       {Pause, "pause the level", kOnFoot | kDriving, {K::Escape}, {button(B::Start)}},
@@ -53,7 +54,7 @@ platform::PadInput stick(A a, bool positive) { return platform::padAxis(a, posit
 }();
 
 constexpr std::string_view kOnFootIds[] = {WalkForward, WalkBack, WalkLeft, WalkRight, Punch, Jump};
-constexpr std::string_view kDrivingIds[] = {SteerLeft, SteerRight, Race, Reverse, Brake, Gear, Fire};
+constexpr std::string_view kDrivingIds[] = {SteerLeft, SteerRight, Race, Reverse, Brake, Gear, Fire, Siren};
 constexpr std::string_view kBothIds[] = {Transform, GetOnOff, Pause};
 constexpr std::string_view kFreeRideIds[] = {BikeRide, BikeBack, BikeLeanLeft, BikeLeanRight,
                                              BikeHandbrake, BikeLift, Camera, Restart};

@@ -23,6 +23,7 @@ inline constexpr std::string_view Reverse = "reverse";
 inline constexpr std::string_view Brake = "brake";
 inline constexpr std::string_view Gear = "gear";
 inline constexpr std::string_view Fire = "fire";  // engine: "Fire1"
+inline constexpr std::string_view Siren = "siren";  // no key by default: the SIREN button on screen
 // Both forms.
 inline constexpr std::string_view Transform = "transform";
 inline constexpr std::string_view GetOnOff = "get-on-off";

@@ -11,10 +11,12 @@
 #include "game/player/BikeTrigger.h"
 #include "game/player/CarPower.h"
 #include "game/player/CarTrigger.h"
+#include "game/state/GameActions.h"
 #include "game/state/SavedKeys.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
+#include "platform/input/Actions.h"
 #include "platform/input/Input.h"
 #include "platform/kit/FollowCamera.h"
 #include "platform/kit/Minimap.h"
@@ -22,6 +24,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/services/Advertising.h"
 #include "platform/store/Store.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "support/AllocationCounter.h"
@@ -338,6 +341,33 @@ TEST_F(GameControllerMainTest, TheSirenButtonTogglesTheLightOverlayAndSoundAndTw
   EXPECT_TRUE(sirenOverlay->activeSelf());
   EXPECT_FALSE(lights[2]->activeSelf());
   EXPECT_TRUE(sirenSound->mute);
+}
+
+TEST_F(GameControllerMainTest, ASirenKeyThePlayerBoundPressesTheSirenButtonWhileItIsShown) {
+  store().setInt(keys::SelectedPlayer, 2);
+  auto& button = gcm->sirenbtnn->addComponent<Button>();
+  button.addListener([this] { gcm->hornbtn(); });
+  frames(1);
+  InputFeed::key(KeyCode::K, true);
+  frames(2);
+  EXPECT_FALSE(gcm->ishornpress) << "no key by default";
+  InputFeed::key(KeyCode::K, false);
+  Actions::bindKey(game::actions::Siren, KeyCode::K);
+  struct Step {
+    const char* what;
+    bool shown;
+    bool sirenOn;  // after a press of K
+  } steps[] = {{"shown", true, true}, {"shown again", true, false}, {"hidden", false, false}};
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.what);
+    gcm->sirenbtnn->setActive(st.shown);
+    frames(1);
+    InputFeed::key(KeyCode::K, true);
+    frames(1);
+    InputFeed::key(KeyCode::K, false);
+    frames(1);
+    EXPECT_EQ(gcm->ishornpress, st.sirenOn);
+  }
 }
 
 // --- win ----------------------------------------------------------------------------------------

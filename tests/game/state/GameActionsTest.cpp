@@ -42,6 +42,7 @@ TEST_F(GameActionsTest, EveryActionStartsWithTheReadmesKeysAndPadInputs) {
       {actions::Brake, {K::Space}, {btn(B::East)}},
       {actions::Gear, {K::G}, {btn(B::North)}},
       {actions::Fire, {K::F, K::LeftControl}, {btn(B::West)}},
+      {actions::Siren, {}, {}},
       {actions::Transform, {K::T}, {btn(B::RightShoulder)}},
       {actions::GetOnOff, {K::E}, {btn(B::LeftShoulder)}},
       {actions::Pause, {K::Escape}, {btn(B::Start)}},
