@@ -308,6 +308,13 @@ struct GpuObjects {
   bool direct() const { return live && samples <= 1; }
   GLuint frameFbo() const { return direct() ? 0 : resolveFbo; }
   GLuint sceneFbo() const { return scaled ? scaledFbo : frameFbo(); }
+  // The last picture of each extra view, for the frames that show it again.
+  struct ViewCache {
+    GLuint texture = 0;
+    int width = 0, height = 0;
+    bool valid = false;
+  };
+  std::vector<ViewCache> viewCaches;
   // The shadow map as last drawn, for the frames that reuse it.
   bool shadowValid = false;
   Mat4 shadowViewProj{1};
@@ -830,7 +837,7 @@ void useOverlayVertices(FrameContext& f) {
 
 // One extra view (a minimap panel): its background, then the same meshes and lines again from
 // its orthographic camera, into its own part of the frame.
-void drawExtraView(FrameContext& f, const ExtraView& v) {
+void drawExtraView(FrameContext& f, const ExtraView& v, GpuObjects::ViewCache& cache) {
   GpuObjects& d = f.gl;
   const RenderList& list = f.list;
   const float vx0 = std::max(0.0f, v.viewport.x), vy0 = std::max(0.0f, v.viewport.y);
@@ -841,6 +848,25 @@ void drawExtraView(FrameContext& f, const ExtraView& v) {
   const auto gw = static_cast<GLsizei>(vx1 - vx0), gh = static_cast<GLsizei>(vy1 - vy0);
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
+  // Live frames on a software rasteriser draw each view every other frame (the frames the shadow
+  // map is not drawn) and show the last picture of it between: the icons over it still move every
+  // frame, and the panel's thousands of tiny triangles cost half as much.
+  const bool cached = d.live && d.software;
+  if (cached && cache.valid && cache.width == gw && cache.height == gh && d.frame % 2 == 0) {
+    glDisable(GL_BLEND);
+    d.overlayVertices.clear();
+    const uint32_t white = 0xffffffffu;
+    // The copy's first row is the panel's bottom.
+    const OverlayVertex quad[6] = {{vx0, vy0, 0, 1, white}, {vx1, vy0, 1, 1, white}, {vx1, vy1, 1, 0, white},
+                                   {vx0, vy0, 0, 1, white}, {vx1, vy1, 1, 0, white}, {vx0, vy1, 0, 0, white}};
+    for (const OverlayVertex& q : quad) d.overlayVertices.push_back(q);
+    useOverlayVertices(f);
+    glBindTexture(GL_TEXTURE_2D, cache.texture);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    ++f.stats.drawCalls;
+    ++f.stats.views;
+    return;
+  }
   if (v.background.a > 0) {
     glEnable(GL_BLEND);
     blendOver();
@@ -940,6 +966,22 @@ void drawExtraView(FrameContext& f, const ExtraView& v) {
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, f.width, f.height);
   ++f.stats.views;
+  if (cached) {
+    if (!cache.texture) glGenTextures(1, &cache.texture);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, cache.texture);
+    if (cache.width != gw || cache.height != gh) {
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, gw, gh, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      cache.width = gw;
+      cache.height = gh;
+    }
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, gx, gy, gw, gh);
+    cache.valid = true;
+  }
 }
 
 // Below 100 % render scale, stretches the finished 3D scene over the whole frame (resolving
@@ -962,7 +1004,10 @@ void finishSceneTarget(FrameContext& f) {
 }
 
 void drawExtraViews(FrameContext& f) {
-  for (const ExtraView& v : f.list.views) drawExtraView(f, v);
+  GpuObjects& d = f.gl;
+  // One cache a view; more views than ever before grow the list once.
+  if (d.viewCaches.size() < f.list.views.size()) d.viewCaches.resize(f.list.views.size());
+  for (size_t i = 0; i < f.list.views.size(); ++i) drawExtraView(f, f.list.views[i], d.viewCaches[i]);
 }
 
 // Draws overlay batches [first, last).
@@ -1217,6 +1262,7 @@ Renderer::~Renderer() {
   for (GLuint prog : {d.shadowProgram, d.skyProgram, d.particleProgram, d.lineProgram, d.overlayProgram})
     glDeleteProgram(prog);
   for (const GpuObjects::MeshProgram& m : d.meshPrograms) glDeleteProgram(m.id);
+  for (const GpuObjects::ViewCache& c : d.viewCaches) glDeleteTextures(1, &c.texture);
 }
 
 void Renderer::setGraphics(const platform::GraphicsSettings& graphics) { applyGraphics(graphics, false); }
@@ -1320,6 +1366,7 @@ void Renderer::resizeTarget(int width, int height) {
   }
   if (!complete) Log::info("The {}x{} frame target is incomplete; the picture may be missing.", width, height);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  for (GpuObjects::ViewCache& c : d.viewCaches) c.valid = false;
   drawn_ = false;
 }
 
@@ -1473,6 +1520,7 @@ bool Renderer::gpuPassTimers() const { return impl_->timer.gpuTimers(); }
 void Renderer::setLiveFrames(bool on) {
   impl_->live = on;
   impl_->shadowValid = false;
+  for (GpuObjects::ViewCache& c : impl_->viewCaches) c.valid = false;
 }
 
 bool Renderer::screenshot(const std::string& path) const {

@@ -337,6 +337,31 @@ TEST_F(RendererOffscreen, LiveFramesGoStraightToTheWindowAtEveryPreset) {
     EXPECT_GT(renderer_->stats().meshesDrawn, 20);
     window_->swap();
   }
+  // A minimap view: on a software rasteriser drawn every other frame and shown again between;
+  // the panel holds the same picture either way.
+  {
+    testing::fillTestScene(list, meshes_);
+    ExtraView& view = list.views.emplace_back();
+    view.viewport = {440, 20, 180, 120};
+    view.position = {0, 60, 0};
+    view.rotation = platform::math::lookRotation({0, -1, 0}, {0, 0, 1});
+    view.orthoSize = 20;
+    std::vector<uint8_t> panels[4];
+    for (std::vector<uint8_t>& panel : panels) {
+      renderer_->render(list, 640, 360);
+      EXPECT_EQ(renderer_->stats().views, 1);
+      panel.resize(180 * 120 * 4);
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+      glReadPixels(440, 360 - 20 - 120, 180, 120, GL_RGBA, GL_UNSIGNED_BYTE, panel.data());
+      window_->swap();
+    }
+    for (int i = 1; i < 4; ++i) EXPECT_EQ(panels[i], panels[0]) << "frame " << i;
+    std::set<uint32_t> colours;
+    for (size_t i = 0; i < panels[0].size(); i += 4 * 7)
+      colours.insert(static_cast<uint32_t>(panels[0][i]) << 16 | static_cast<uint32_t>(panels[0][i + 1]) << 8 |
+                     panels[0][i + 2]);
+    EXPECT_GT(colours.size(), 3u) << "the panel shows nothing of the scene";
+  }
   // Nothing is kept for a picture.
   EXPECT_FALSE(renderer_->screenshot((std::filesystem::temp_directory_path() / "shift-live.png").string()));
   EXPECT_TRUE(platform::Log::contains("keeps no picture"));
