@@ -30,6 +30,12 @@ void BenchmarkRecorder::noteCounts(const FrameStats& stats) {
   if (stats.triangles > busiest_.triangles) busiest_ = stats;
 }
 
+double BenchmarkRecorder::mean(const std::vector<double>& values) {
+  double sum = 0;
+  for (double v : values) sum += v;
+  return values.empty() ? 0 : sum / static_cast<double>(values.size());
+}
+
 double BenchmarkRecorder::percentile(std::vector<double>& values, double q) {
   if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
@@ -42,14 +48,16 @@ void BenchmarkRecorder::report(std::ostream& out, int width, int height, const s
                                const std::string& renderer) {
   for (size_t i = 0; i < kPassCount; ++i) {
     const char* name = passName(static_cast<Pass>(i));
-    const double cpuMedian = percentile(cpu_[i], 0.5);
+    // The mean too: passes drawn every other frame have a median of either figure.
+    const double cpuMean = mean(cpu_[i]);
     if (gpuValid_ && !gpu_[i].empty()) {
-      const double median = percentile(gpu_[i], 0.5), p95 = percentile(gpu_[i], 0.95);
-      out << fmt::format("pass {}: gpu median {:.2f} p95 {:.2f} ms, cpu median {:.2f} ms\n", name, median, p95,
-                         cpuMedian);
+      const double avg = mean(gpu_[i]), median = percentile(gpu_[i], 0.5), p95 = percentile(gpu_[i], 0.95);
+      out << fmt::format("pass {}: gpu mean {:.2f} median {:.2f} p95 {:.2f} ms, cpu mean {:.2f} ms\n", name, avg,
+                         median, p95, cpuMean);
     } else {
-      const double p95 = percentile(cpu_[i], 0.95);
-      out << fmt::format("pass {}: cpu median {:.2f} p95 {:.2f} ms (no GPU timer)\n", name, cpuMedian, p95);
+      const double median = percentile(cpu_[i], 0.5), p95 = percentile(cpu_[i], 0.95);
+      out << fmt::format("pass {}: cpu mean {:.2f} median {:.2f} p95 {:.2f} ms (no GPU timer)\n", name, cpuMean,
+                         median, p95);
     }
   }
   out << fmt::format("busiest frame: {} triangles, {} draw calls, {} meshes drawn, {} culled, {} shadow casters\n",

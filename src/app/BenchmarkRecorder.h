@@ -29,6 +29,8 @@ class BenchmarkRecorder {
 
   // The value at fraction q (0..1) of the sorted values, nearest rank; 0 for none. Sorts values.
   static double percentile(std::vector<double>& values, double q);
+  // The mean of values; 0 for none.
+  static double mean(const std::vector<double>& values);
 
  private:
   std::vector<double> frameMs_;

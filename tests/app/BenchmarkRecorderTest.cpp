@@ -57,8 +57,8 @@ TEST(BenchmarkRecorder, ReportsEveryPassAndEndsWithTheFrameLine) {
   std::istringstream in(out.str());
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   ASSERT_EQ(lines.size(), kPassCount + 2) << out.str();
-  EXPECT_EQ(lines[static_cast<size_t>(Pass::Opaque)], "pass opaque: gpu median 3.00 p95 5.00 ms, cpu median 6.00 ms");
-  EXPECT_EQ(lines[0], "pass shadow map: gpu median 0.00 p95 0.00 ms, cpu median 0.00 ms");
+  EXPECT_EQ(lines[static_cast<size_t>(Pass::Opaque)], "pass opaque: gpu mean 3.00 median 3.00 p95 5.00 ms, cpu mean 6.00 ms");
+  EXPECT_EQ(lines[0], "pass shadow map: gpu mean 0.00 median 0.00 p95 0.00 ms, cpu mean 0.00 ms");
   EXPECT_NE(lines[kPassCount].find("1234 triangles, 56 draw calls"), std::string::npos) << lines[kPassCount];
   EXPECT_EQ(lines.back(),
             "frame ms: min 10.00 median 30.00 p95 51.00 (10 frames, 1280x720, quality low, renderer llvmpipe (LLVM "
@@ -73,7 +73,7 @@ TEST(BenchmarkRecorder, WithoutGpuTimersThePassLinesSaySo) {
   recorder.addFrame(16, true, passes);
   std::ostringstream out;
   recorder.report(out, 640, 360, "high", "some GPU");
-  EXPECT_NE(out.str().find("pass UI text: cpu median 0.50 p95 0.50 ms (no GPU timer)\n"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("pass UI text: cpu mean 0.50 median 0.50 p95 0.50 ms (no GPU timer)\n"), std::string::npos) << out.str();
   EXPECT_NE(out.str().find("frame ms: min 16.00 median 16.00 p95 16.00 (1 frames, 640x360, quality high, renderer some GPU)"),
             std::string::npos);
 }

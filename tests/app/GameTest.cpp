@@ -220,7 +220,7 @@ TEST(Game, TheBenchmarkPrintsEveryPassThenTheFrameLineAndLeavesTheSavedProgressA
   for (const char* pass : {"pass shadow map: ", "pass opaque: ", "pass minimap views: ", "pass UI text: ",
                            "pass sponsor card: ", "pass copy to window: "})
     EXPECT_NE(run.output.find(pass), std::string::npos) << pass << " missing from\n" << run.output;
-  // The last line, exactly: 140 frames less the first second, less the one in eight drawn with its
+  // The last line, exactly: 140 frames less the first second, less the one in seven drawn with its
   // passes kept apart on a software rasteriser.
   std::vector<std::string> lines;
   std::istringstream in(run.output);
@@ -230,7 +230,7 @@ TEST(Game, TheBenchmarkPrintsEveryPassThenTheFrameLineAndLeavesTheSavedProgressA
   std::smatch m;
   ASSERT_TRUE(std::regex_match(lines.back(), m, last)) << lines.back();
   const int frames = std::stoi(m[1]);
-  EXPECT_GE(frames, 70);
+  EXPECT_GE(frames, 66);
   EXPECT_LE(frames, 80);
   std::error_code ignored;
   fs::remove_all(home, ignored);

@@ -1459,7 +1459,8 @@ void Renderer::render(const RenderList& list, int width, int height) {
   PassTimer& t = impl_->timer;
   ++frames_;
   impl_->frame = frames_;
-  lastFrameIsolated_ = impl_->software && detailedPassTimes_ && frames_ % 8 == 0;
+  // Every seventh frame: odd and even in turn, as the shadow map and the minimap views take turns.
+  lastFrameIsolated_ = impl_->software && detailedPassTimes_ && frames_ % 7 == 0;
   t.beginFrame(lastFrameIsolated_);
   impl_->triangles = 0;
   setUpCamera(f);

@@ -101,7 +101,7 @@ class Renderer {
   const PassTimes& passTimes() const;
   // True when the passes are timed on the GPU, not only by the CPU time of their calls.
   bool gpuPassTimers() const;
-  // On a software rasteriser, where passes are drawn together, every eighth frame then finishes
+  // On a software rasteriser, where passes are drawn together, every seventh frame then finishes
   // each pass before the next, so its times are the pass's own; that frame takes longer. Off by
   // default; a GPU needs none of it.
   void setDetailedPassTimes(bool on) { detailedPassTimes_ = on; }

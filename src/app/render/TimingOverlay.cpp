@@ -20,7 +20,7 @@ void TimingOverlay::addFrame(double frameMs, const PassTimes& passes) {
     gpuSum_[i] += passes.gpu[i];
     cpuSum_[i] += passes.cpu[i];
   }
-  // Isolated frames come one in eight: average fewer of them.
+  // Isolated frames come one in seven: average fewer of them.
   if (++passFrames_ >= (passes.isolated ? 4 : kWindow)) {
     for (size_t i = 0; i < kPassCount; ++i) {
       gpuMs_[i] = gpuSum_[i] / passFrames_;
