@@ -166,8 +166,7 @@ void LeakController::BeginLeakRepair(Vec3 tapViewportCoordinates) {
   repairUIGroup->setAlpha(1);
   const platform::Vec2 size = canvas->size();
   const float W = size.x, H = size.y;
-  platform::RectTransform* indicator = repairUIGroup->object().getComponent<platform::RectTransform>();
-  if (!indicator) throw platform::MissingReference(repairUIGroup->object().path() + " has no RectTransform");
+  platform::RectTransform* indicator = &repairUIGroup->object().require<platform::RectTransform>();
   indicator->setLocalPosition(Vec3(tapViewportCoordinates.x * W - W / 2,
                                    tapViewportCoordinates.y * H - H / 2 + repairUIOffsetY, 0));
 }
