@@ -13,6 +13,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/Slider.h"
 
 namespace shift::platform {
 namespace {
@@ -171,7 +172,9 @@ void UiSystem::walk(SceneObject& o, Canvas& root, float alpha, bool blocks, Cont
     alpha *= math::clamp01(group->alpha);
     blocks = blocks && group->blocksRaycasts;
   }
-  if (auto* control = o.getComponent<Selectable>(); control && control->isInteractable()) {
+  // A slider is dragged, not pushed: it keeps its look so the handle stays under the finger.
+  if (auto* control = o.getComponent<Selectable>();
+      control && control->isInteractable() && !dynamic_cast<const Slider*>(control)) {
     scope.control = control;
     if (auto* rt = o.getComponent<RectTransform>()) scope.centre = o.transform().transformPoint(Vec3(rt->rect().center(), 0));
     else scope.centre = o.transform().position();

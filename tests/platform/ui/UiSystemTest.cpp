@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 
@@ -95,6 +96,19 @@ TEST_F(ControlLooks, TheMouseButtonHeldDownShowsPressedNotHovered) {
   frames(2);
   EXPECT_EQ(face().look, UiElement::Look::Hovered);
   EXPECT_EQ(probe->hits, 1);
+}
+
+TEST_F(ControlLooks, ADraggedSliderKeepsItsLook) {
+  Image& bar = image("Volume", canvas->object(), {0, -200}, {200, 20});
+  bar.object().addComponent<Slider>();
+  InputFeed::pointerDown(0, 640, 160);
+  frames(1);
+  const UiElement& e = drawn(bar);
+  EXPECT_EQ(e.look, UiElement::Look::Normal);
+  EXPECT_EQ(e.control, nullptr);
+  EXPECT_FLOAT_EQ(width(e), 200);
+  InputFeed::pointerUp(0, 640, 160);
+  frames(1);
 }
 
 }  // namespace
