@@ -14,7 +14,7 @@
 import math
 
 from armed_cars import BLAST, FORM_CAM, PROJECTILE, canvas, hint, write_templates
-from common import BRA, CAR_CAMERA, CAR_FORMS, MINIMAP, MISSIONS, PLAYER_HUD, label, mesh
+from common import BRA, CAR_CAMERA, CAR_CAMERA_CLIP, CAR_FORMS, MINIMAP, MISSIONS, PLAYER_HUD, label, mesh
 from scene_builders import bind, img, key, obj, ref, rt, vehicle_sound
 
 ZONE = (240, -120)            # the courier zone, on the road to the highway
@@ -188,7 +188,7 @@ def mission(lv):
 
     camera = obj("MotorbikeCamera", [{"type": "Camera", "fields": FORM_CAM}, {"type": "ThirdPersonCamera", "fields": {
         "target": ref(bike), "height": 1.6, "distance": 6, "maxDistance": 9, "pitch": 12, "recenterDelay": 0,
-        "recenterSpeed": 160}}], key=bike_camera, active=False)
+        "recenterSpeed": 160, **CAR_CAMERA_CLIP}}], key=bike_camera, active=False)
 
     # The bike's control layer: its wheel, race and reverse, FIRE, GET OFF. The wheel, the pedals
     # and FIRE lie over the car form's wheel, pedals and gear button (still up underneath).

@@ -25,7 +25,7 @@ import math
 
 from armed_cars import FORM_CAM, canvas, enter_button, hint, info_panel
 from city import landmark
-from common import (BRA, CAMERA_WALLS, CC, CHARACTERS, GAME_CONTROLLER, MINIMAP, MISSIONS, PLAYER_HUD, POWER_SLIDER,
+from common import (BRA, CAR_CAMERA_CLIP, CC, CHARACTERS, GAME_CONTROLLER, MINIMAP, MISSIONS, PLAYER_HUD, POWER_SLIDER,
                     ROBOT_CAMERA, ROBOT_FORMS, label, mesh)
 from scene_builders import GEAR_SPRITES, bind, img, key, obj, ref, rt, vehicle_sound
 
@@ -353,7 +353,7 @@ def rescue(lv, place):
                                     {"type": "ThirdPersonCamera", "fields": {
                                         "playerTargets": car_refs, "height": 3.0, "distance": 11, "maxDistance": 12,
                                         "pitch": 19, "recenterDelay": 0, "recenterSpeed": 160,
-                                        "cullingMask": CAMERA_WALLS}}], key=camera, active=False)
+                                        **CAR_CAMERA_CLIP}}], key=camera, active=False)
     brake = pedal("Brake", "BRAKE", (-196, 28), (130, 130), "#B03A30", "brakebuttndown", "brakebuttnUp")
     brake["children"].append(gear())
     pedals = canvas("AmbulanceControls", [
