@@ -132,11 +132,21 @@ bool Presentation::cardTakes(const SDL_Event& e) {
         if (!e.key.repeat) ads.leave();
         cardHasEscape_ = true;
       }
+      // Return presses the card's one button, as south does on a pad.
+      if ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) && !e.key.repeat && !ads.close())
+        ads.skip();
       return true;
     case SDL_KEYUP:
       // Other releases pass, so a key held when the card came up is not stuck down in the game.
       if (e.key.keysym.sym != SDLK_ESCAPE || !cardHasEscape_) return false;
       cardHasEscape_ = false;
+      return true;
+    case SDL_CONTROLLERBUTTONDOWN:
+      // A pad works the card as the keys do: east leaves it, south presses its button; the game
+      // under it sees no press. Releases pass, so nothing held stays down in the game.
+      if (!shown) return false;
+      if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B) ads.leave();
+      else if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A && !ads.close()) ads.skip();
       return true;
     default:
       return false;

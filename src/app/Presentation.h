@@ -45,8 +45,9 @@ struct Presentation {
   // Reports the window's events to the input and handles quit, resize, F11 (fullscreen) and F3 (the
   // timing overlay); false on quit.
   // Without a window, reports only what the devices (when started) have to say.
-  // While a sponsor card is up, clicks and touches go to the card and Escape leaves it: the
-  // game underneath sees none of them (nor the releases of presses the card took).
+  // While a sponsor card is up, clicks and touches go to the card, Escape or the pad's east button
+  // leaves it and Return or south presses its button: the game underneath sees none of them (nor
+  // the releases of presses the card took).
   bool pumpEvents(platform::Engine& engine);
   // Draws the scene and shows the frame; the sky and fog come from the scene's settings in
   // content (when set), read again whenever another scene is drawn.

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/Presentation.h"
+#include "app/devices/VirtualPad.h"
 #include "app/render/SceneGatherer.h"
 #include "app/render/SceneLook.h"
 #include "app/window/Window.h"
@@ -435,6 +436,41 @@ TEST_F(OverlayGathererTest, ClicksAndEscapeGoToTheCardNotTheGame) {
   push(SDL_MOUSEBUTTONUP, bx, by);
   show.pumpEvents(engine);
   frames(1);
+}
+
+// A pad works the card too: the east button leaves a video, the south button skips an
+// interstitial, and the game sees neither press; without a card the press is the game's.
+TEST_F(OverlayGathererTest, ThePadLeavesOrSkipsTheCardAndTheGameSeesNoPress) {
+  Presentation show;
+  Options options;
+  options.content = SHIFT_SOURCE_DIR "/content";
+  ASSERT_TRUE(show.open(options, true));
+  show.devices = std::make_unique<Devices>(true);
+  if (!show.devices->running()) GTEST_SKIP() << "no game-controller subsystem here";
+  VirtualPad pad;
+  std::string error;
+  ASSERT_TRUE(pad.plug(error)) << error;
+  show.pumpEvents(engine);
+  frames(1);
+  ASSERT_TRUE(pf::Input::gamepadConnected());
+  auto press = [&](SDL_GameControllerButton b, bool down) {
+    ASSERT_TRUE(pad.setButton(b, down, error)) << error;
+    show.pumpEvents(engine);
+    frames(1);
+  };
+  ads().showRewardedVideo([](bool, const std::string&) {});
+  press(SDL_CONTROLLER_BUTTON_B, true);
+  EXPECT_FALSE(ads().card().shown) << "east left the video";
+  EXPECT_FALSE(pf::Input::gamepadButton(pf::GamepadButton::East)) << "the game saw the press";
+  press(SDL_CONTROLLER_BUTTON_B, false);
+  ads().showInterstitial();
+  press(SDL_CONTROLLER_BUTTON_A, true);
+  EXPECT_FALSE(ads().card().shown) << "south skipped the interstitial";
+  EXPECT_FALSE(pf::Input::gamepadButton(pf::GamepadButton::South));
+  press(SDL_CONTROLLER_BUTTON_A, false);
+  press(SDL_CONTROLLER_BUTTON_A, true);
+  EXPECT_TRUE(pf::Input::gamepadButton(pf::GamepadButton::South)) << "without a card the press is the game's";
+  press(SDL_CONTROLLER_BUTTON_A, false);
 }
 
 }  // namespace
