@@ -64,6 +64,9 @@ MOUNTS = [key("HelmetView"), key("SideView"), key("RampView")]
 objects = [
     obj("Sun", [{"type": "Light", "fields": {"type": "Directional", "color": "#FFF4E0", "intensity": 1.15,
                                                "shadows": True}}], transform={"rotation": [50, -30, 0]}),
+    # Reached from the main menu straight, not through the loading screen: the menu's banner
+    # would cover the help box's first line.
+    obj("Banner", [{"type": "HideBanner"}]),
     obj("EventSystem", [{"type": "EventSystem", "fields": {"focusOnlyWhilePaused": True}},
                         {"type": "StandaloneInputModule", "fields": {"forceModuleActive": True}}]),
     obj("HelpSkin", [{"type": "GuiSkin", "fields": {"fontSize": 15, "boxBackground": "#0B1220B8",
