@@ -55,7 +55,7 @@ def fire_button(car, key=None):
     """The FIRE button: calls the car's Shoot as it goes down (its CarShooting takes the button as
     ShootButton, and fires again while it stays held)."""
     return obj("Fire", [rt((-186, 176), (150, 104), **BRA), img("#D23A2AF0"),
-                        {"type": "HoldButton", "fields": {"onPress": [bind(car, "Shoot")]}},
+                        {"type": "HoldButton", "fields": {"onPress": [bind(car, "Shoot")], "showsAction": "fire"}},
                         {"type": "AudioSource", "fields": {"clip": "shot", "playOnAwake": False, "volume": 0.8}}],
                [label("Label", "FIRE", (0, 12), (150, 50), 30), label("Key", "[{fire}]", (0, -28), (150, 30), 17,
                                                                          "#FFD0C8")], key=key)

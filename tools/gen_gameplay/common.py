@@ -216,3 +216,13 @@ def write_edge_arrow():
         shade = 0.1 + 0.9 * white
         return (shade, shade, shade, alpha)
     write_png(ROOT, "content/textures/EdgeArrow.png", 96, paint)
+
+
+def shows(o, action):
+    """Marks the on-screen control `o` (an obj) as the one the keys of `action` work, so it looks
+    held while they are held (Selectable.showsAction)."""
+    for c in o["components"]:
+        if c["type"] in ("Button", "HoldButton", "InputButton", "Toggle"):
+            c.setdefault("fields", {})["showsAction"] = action
+            return o
+    raise ValueError(f"{o['name']}: no control to mark")

@@ -9,7 +9,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from common import (BRA, CAMERA_WALLS, CAR_CAMERA, CAR_CAMERA_CLIP, CAR_FORMS, CC, CHARACTERS, FULL,  # noqa: E402
                     GAME_CONTROLLER, HUD, LEVELS, MINIMAP, MISSIONS, PLAYER_HUD, PLAYER_ROOTS, POWER_SLIDER, ROBOT_CAMERA,
                     ROBOT_FORMS, ROOT, SHOOT, TL, Level, button, label, mesh, panel, wreck_smoke,
-                    write_edge_arrow)
+                    shows, write_edge_arrow)
 from scene_builders import (GEAR_SPRITES, bind, img, key, obj, ref, rt, txt, vehicle_sound, write,  # noqa: E402
                             write_gear_sprites)
 
@@ -240,10 +240,10 @@ hud.append(steering_wheel)
 # The steering buttons (they press the car controls' handlers, CC).
 steering_buttons = obj("SteeringButtons", [rt((28, 28), (290, 130), (0, 0), (0, 0), (0, 0))], [
     obj("Left", [rt((-75, 0), (130, 130)), img("#26324AD8"), {"type": "HoldButton", "fields": {
-        "onPress": [bind(CC, "btndown", 0)], "onRelease": [bind(CC, "btnup")]}}],
+        "onPress": [bind(CC, "btndown", 0)], "onRelease": [bind(CC, "btnup")], "showsAction": "steer-left"}}],
         [label("Arrow", "«", (0, 12), (130, 70), 64), label("Text", "LEFT", (0, -40), (130, 30), 18, "#A8C4E8")]),
     obj("Right", [rt((75, 0), (130, 130)), img("#26324AD8"), {"type": "HoldButton", "fields": {
-        "onPress": [bind(CC, "btndown", 1)], "onRelease": [bind(CC, "btnup")]}}],
+        "onPress": [bind(CC, "btndown", 1)], "onRelease": [bind(CC, "btnup")], "showsAction": "steer-right"}}],
         [label("Arrow", "»", (0, 12), (130, 70), 64), label("Text", "RIGHT", (0, -40), (130, 30), 18, "#A8C4E8")]),
 ], active=False)
 hud.append(steering_buttons)
@@ -260,10 +260,10 @@ objects.append(obj("HUD", [rt(), {"type": "Canvas", "fields": {"sortingOrder": 0
 # with the form button above them. The keyboard and gamepad press the same handlers.
 RA = dict(amin=(1, 0.5), amax=(1, 0.5), pivot=(1, 0.5))
 # The PlayerHUD: the form buttons, then (child 2) what only the robot shows.
-to_car = button("ToCar", "TO CAR  [{transform}]", "TransformerToCar", pos=(-16, -98), size=(150, 76), color="#D8A030",
-                fsize=21, textColor="#14161C", target=SHOOT, **RA)
-to_robot = button("ToRobot", "TO ROBOT  [{transform}]", "CarToTransfromer", pos=(-16, -98), size=(150, 76), color="#D8A030",
-                  fsize=19, textColor="#14161C", target=SHOOT, active=False, **RA)
+to_car = shows(button("ToCar", "TO CAR  [{transform}]", "TransformerToCar", pos=(-16, -98), size=(150, 76), color="#D8A030",
+                fsize=21, textColor="#14161C", target=SHOOT, **RA), "transform")
+to_robot = shows(button("ToRobot", "TO ROBOT  [{transform}]", "CarToTransfromer", pos=(-16, -98), size=(150, 76), color="#D8A030",
+                  fsize=19, textColor="#14161C", target=SHOOT, active=False, **RA), "transform")
 playerHud = [
     to_car, to_robot,
     obj("RobotHelp", [rt((-70, 40), (540, 30), (0.5, 0), (0.5, 0), (0.5, 0)), img("#0B122090", False)],
@@ -323,8 +323,8 @@ joystick = obj("Joystick", [rt((20, 20), (250, 250), (0, 0), (0, 0), (0, 0)),
                                                           "raycastTarget": False}}], key=knob)])
 character_controls = obj("CharacterControls", [rt((0, 0), (0, 0), **FULL),
                                                 {"type": "Canvas", "fields": {"sortingOrder": 1}}], [
-    input_button("Punch", "PUNCH", (-28, 28), (150, 150), "#C0392BD8", action="punch"),
-    input_button("Jump", "JUMP", (-196, 28), (120, 120), "#2F6FDBD8", button_name="Jump"),
+    shows(input_button("Punch", "PUNCH", (-28, 28), (150, 150), "#C0392BD8", action="punch"), "punch"),
+    shows(input_button("Jump", "JUMP", (-196, 28), (120, 120), "#2F6FDBD8", button_name="Jump"), "jump"),
     joystick,
 ])
 # The robot's controls sit inside the form buttons' layer (after its child 2), so a vehicle the
@@ -342,9 +342,9 @@ def pedal(name, text, pos, size, color, down, up, also=()):
 # The CarControls: child 0 the handlers, 1 the per-player car joysticks (shown in car form), 2
 # and 3 the pedals (car form only); the gear button rides on the brake pedal so it hides with it.
 gear = obj("Gear", [rt((-48, 0), (96, 96), (0, 0), (0, 0), (1, 0)), {"type": "Image", "fields": {"sprite": GEAR_SPRITES[0], "color": "#FFFFFFF0"}}, {"type": "GearPicture", "fields": {"sprites": GEAR_SPRITES}},
-                    {"type": "Button", "fields": {"onClick": [bind(CC, "Gear")]}}],
+                    {"type": "Button", "fields": {"onClick": [bind(CC, "Gear")], "showsAction": "gear"}}],
            [label("Label", "GEAR [{gear}]", (0, -34), (96, 24), 13, "#A8C4E8")])
-brake = pedal("Brake", "BRAKE", (-162, 28), (120, 130), "#B03A30D8", "brakebuttndown", "brakebuttnUp")
+brake = shows(pedal("Brake", "BRAKE", (-162, 28), (120, 130), "#B03A30D8", "brakebuttndown", "brakebuttnUp"), "brake")
 brake["children"].append(gear)
 car_joysticks = [obj(f"Joystick{k + 1}", [rt((0, 0), (0, 0))], active=False) for k in range(4)]
 car_controls = obj("CarControls", [rt(), {"type": "Canvas", "fields": {"sortingOrder": 0}}], [
@@ -352,8 +352,8 @@ car_controls = obj("CarControls", [rt(), {"type": "Canvas", "fields": {"sortingO
         "str": ref(wheel, "Steering_Script"), "gearimg": ref(gear, "Image"), "gearsp": GEAR_SPRITES}}], key=CC),
     obj("Joysticks", [rt((0, 0), (0, 0), **FULL)], car_joysticks),
     # The race pedal also raises the engine's pitch on every car the levels give a CarScript.
-    pedal("Race", "RACE", (-28, 28), (120, 190), "#2FA35AD8", "Racebuttndown", "RacebuttnUp",
-          [(bind(c, "OnRace"), bind(c, "OnStop")) for lv in levels for c in lv.engines]),
+    shows(pedal("Race", "RACE", (-28, 28), (120, 190), "#2FA35AD8", "Racebuttndown", "RacebuttnUp",
+                [(bind(c, "OnRace"), bind(c, "OnStop")) for lv in levels for c in lv.engines]), "race"),
     brake,
 ])
 objects.append(car_controls)

@@ -14,7 +14,7 @@
 import math
 
 from armed_cars import BLAST, FORM_CAM, PROJECTILE, canvas, hint, write_templates
-from common import BRA, CAR_CAMERA, CAR_CAMERA_CLIP, CAR_FORMS, MINIMAP, MISSIONS, PLAYER_HUD, label, mesh
+from common import BRA, CAR_CAMERA, CAR_CAMERA_CLIP, CAR_FORMS, MINIMAP, MISSIONS, PLAYER_HUD, label, mesh, shows
 from scene_builders import bind, img, key, obj, ref, rt, vehicle_sound
 
 ZONE = (240, -120)            # the courier zone, on the road to the highway
@@ -196,12 +196,13 @@ def mission(lv):
         obj("BikeController", [{"type": "BikeController", "fields": {"sc": ref(wheel, "Steering_Script")}}],
             key=bike_controls),
         bike_wheel(wheel),
-        hold("Race", "RACE", bike_controls, "racebtndown", "racebtnup", (-28, 28), (150, 190), "#2FA35A", 22, "W",
-             **BRA),
-        hold("Reverse", "REVERSE", bike_controls, "reversebtndown", "reversebtnup", (-170, 28), (130, 130), "#5A6680",
-             19, "S", **BRA),
-        tap("Fire", "FIRE", bike, "Shoot", (-304, 28), (140, 130), "#D23A2A", 30, "[{fire}]", key=fire, on_press=True,
-            extra=[{"type": "AudioSource", "fields": {"clip": "shot", "playOnAwake": False, "volume": 0.8}}], **BRA),
+        shows(hold("Race", "RACE", bike_controls, "racebtndown", "racebtnup", (-28, 28), (150, 190), "#2FA35A", 22,
+                   "W", **BRA), "race"),
+        shows(hold("Reverse", "REVERSE", bike_controls, "reversebtndown", "reversebtnup", (-170, 28), (130, 130),
+                   "#5A6680", 19, "S", **BRA), "reverse"),
+        shows(tap("Fire", "FIRE", bike, "Shoot", (-304, 28), (140, 130), "#D23A2A", 30, "[{fire}]", key=fire,
+                  on_press=True, extra=[{"type": "AudioSource", "fields": {"clip": "shot", "playOnAwake": False,
+                                                                          "volume": 0.8}}], **BRA), "fire"),
         tap("GetOff", "GET OFF", bike, "onBikeridebuttonclick", (-16, 110), (150, 64), "#D8A030", 20, "[{get-on-off}]",
             text_color="#14161C", **RM),
     ], order=4, active=False, key=bike_canvas)

@@ -6,7 +6,7 @@ from armed_cars import (PROJECTILE, barrel, canvas, car_body, car_camera, car_ph
                         enter_button, fire_button, hint, info_panel, wreck_marker, write_templates)
 from city import landmark
 from common import (BRA, CC, FULL, GAME_CONTROLLER, MINIMAP, MISSIONS, PLAYER_HUD, POWER_SLIDER, ROBOT_CAMERA,
-                    ROBOT_FORMS, attacker_marker, label, mesh, slider_bar, wreck_smoke)
+                    ROBOT_FORMS, attacker_marker, label, mesh, shows, slider_bar, wreck_smoke)
 from scene_builders import bind, img, key, obj, ref, rt, vehicle_sound
 
 BLUE_CAR = landmark("chargingBay") + (0,)  # parked in the charging bay, facing north up the avenue
@@ -110,8 +110,8 @@ def mission(lv):
     lv.hud.append(obj("BlueCarBars", [rt((0, 0), (0, 0), **FULL)], [armour, bars[0][0], bars[1][0]],
                       key=controls, active=False))
     battle["children"].append(canvas("BlueCarControls", [
-        pedal("Race", "RACE", (-28, 28), (150, 190), "#2FA35A", "Racebuttndown", "RacebuttnUp", car),
-        pedal("Brake", "BRAKE", (-196, 28), (130, 130), "#B03A30", "brakebuttndown", "brakebuttnUp"),
+        shows(pedal("Race", "RACE", (-28, 28), (150, 190), "#2FA35A", "Racebuttndown", "RacebuttnUp", car), "race"),
+        shows(pedal("Brake", "BRAKE", (-196, 28), (130, 130), "#B03A30", "brakebuttndown", "brakebuttnUp"), "brake"),
         fire_button(car, fire)], order=4))
     ui = canvas("Level6UI", [
         enter_button(bay_key, enter),

@@ -83,7 +83,7 @@ def mission(lv):
 
     # Fires as it goes down; the stage fires again while it stays held.
     fire = obj("Fire", [rt((-176, 172), (120, 100), **BRA), img("#D23A2AF0"),
-                        {"type": "HoldButton", "fields": {"onPress": [bind(SHOOT, "Shoot")]}}],
+                        {"type": "HoldButton", "fields": {"onPress": [bind(SHOOT, "Shoot")], "showsAction": "fire"}}],
                [label("Label", "FIRE", (0, 10), (120, 60), 28),
                 label("Key", "[{fire}]", (0, -26), (120, 30), 16, "#FFD0C8")], active=False)
     wrecked = obj("Wrecked", [rt((0, -160), (420, 64), **TC), img("#0E1626F0")], [

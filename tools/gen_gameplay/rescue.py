@@ -26,7 +26,7 @@ import math
 from armed_cars import FORM_CAM, canvas, enter_button, hint, info_panel
 from city import landmark
 from common import (BRA, CAR_CAMERA_CLIP, CC, CHARACTERS, GAME_CONTROLLER, MINIMAP, MISSIONS, PLAYER_HUD, POWER_SLIDER,
-                    ROBOT_CAMERA, ROBOT_FORMS, label, mesh)
+                    ROBOT_CAMERA, ROBOT_FORMS, label, mesh, shows)
 from scene_builders import GEAR_SPRITES, bind, img, key, obj, ref, rt, vehicle_sound
 
 LENGTH = 5.2            # the ambulance, nose to tail
@@ -257,7 +257,7 @@ def pedal(name, text, pos, size, color, down, up):
 
 def gear():
     return obj("Gear", [rt((-48, 0), (96, 96), (0, 0), (0, 0), (1, 0)), {"type": "Image", "fields": {"sprite": GEAR_SPRITES[0], "color": "#FFFFFFF0"}}, {"type": "GearPicture", "fields": {"sprites": GEAR_SPRITES}},
-                        {"type": "Button", "fields": {"onClick": [bind(CC, "Gear")]}}],
+                        {"type": "Button", "fields": {"onClick": [bind(CC, "Gear")], "showsAction": "gear"}}],
                [label("Label", "GEAR [{gear}]", (0, -34), (96, 24), 13, "#A8C4E8")])
 
 
@@ -354,10 +354,10 @@ def rescue(lv, place):
                                         "playerTargets": car_refs, "height": 3.0, "distance": 11, "maxDistance": 12,
                                         "pitch": 19, "recenterDelay": 0, "recenterSpeed": 160,
                                         **CAR_CAMERA_CLIP}}], key=camera, active=False)
-    brake = pedal("Brake", "BRAKE", (-196, 28), (130, 130), "#B03A30", "brakebuttndown", "brakebuttnUp")
+    brake = shows(pedal("Brake", "BRAKE", (-196, 28), (130, 130), "#B03A30", "brakebuttndown", "brakebuttnUp"), "brake")
     brake["children"].append(gear())
     pedals = canvas("AmbulanceControls", [
-        pedal("Race", "RACE", (-28, 28), (150, 190), "#2FA35A", "Racebuttndown", "RacebuttnUp"), brake],
+        shows(pedal("Race", "RACE", (-28, 28), (150, 190), "#2FA35A", "Racebuttndown", "RacebuttnUp"), "race"), brake],
         order=4, active=False, key=controls)
     ui = canvas("RescueUI", [
         enter_button(stand, key=button),

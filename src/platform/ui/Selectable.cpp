@@ -13,6 +13,7 @@ SHIFT_REGISTER(Selectable) {
   r.field<&Selectable::interactable>("interactable");
   r.field<&Selectable::cancel>("cancel");
   r.field<&Selectable::focusWhilePlaying>("focusWhilePlaying");
+  r.field<&Selectable::showsAction>("showsAction");
 }
 
 SHIFT_REGISTER(Button) {

@@ -6,6 +6,7 @@
 // a CanvasGroup above it has interactable off; it still catches the events, so they do
 // not reach controls behind or above it.
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/core/List.h"
@@ -23,6 +24,9 @@ class Selectable : public Component, public PointerHandler {
  public:
   // False: the control ignores the pointer.
   bool interactable = true;
+  // An action (input/Actions.h) whose key or pad button presses what this control does: while it
+  // is held the control looks held too, so the player sees which control a key works. "" none.
+  std::string showsAction;
   // Esc and the pad's east button press the topmost reachable control marked so (FocusNavigation).
   bool cancel = false;
   // Takes the keyboard focus while a level runs, too (a card shown during play); see FocusNavigation.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/input/Actions.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
@@ -77,6 +78,11 @@ void send(const Ref<Component>& target, PointerEventType type, const PointerEven
   Scene::guarded(*c, pointerEventName(type), [&] { h->onPointer(type, data); });
 }
 
+// Held by a finger, or by the key or pad button of the action it shows.
+bool shownHeld(const Selectable& control) {
+  return control.isPressed() || (!control.showsAction.empty() && Actions::held(control.showsAction));
+}
+
 bool inside(const UiElement& e, Vec2 p) {
   RectTransform* rt = e.graphic->rectTransform();
   if (!rt) return false;
@@ -142,7 +148,7 @@ void UiSystem::applyLooks() {
   }
   for (UiElement& e : elements_) {
     if (!e.control) continue;
-    if (e.control->isPressed())
+    if (shownHeld(*e.control))
       e.look = UiElement::Look::Pressed;
     else if (e.control == hovered_)
       e.look = UiElement::Look::Hovered;
@@ -197,7 +203,7 @@ void UiSystem::walk(SceneObject& o, Canvas& root, float alpha, bool blocks, Cont
     e.control = scope.control;
     // Held controls sink toward their centre; the hit test keeps the unsunk rectangle, so a
     // finger at the rim stays on the control.
-    if (scope.control && scope.control->isPressed())
+    if (scope.control && shownHeld(*scope.control))
       for (Vec3& p : e.corners) p = scope.centre + (p - scope.centre) * kPressedScale;
     elements_.push_back(e);
   }

@@ -8,7 +8,8 @@
 // Inactive objects, disabled graphics and canvases, and graphics without a
 // RectTransform are left out. A control (Selectable) shows its state on the graphics at and
 // under it: held down, its pictures darken and the whole control sinks a little toward its
-// centre; under a resting mouse pointer, its pictures lighten. Sliders keep their look. Hit test: the topmost listed graphic with raycastTarget
+// centre (also while the key of the action it shows is held); under a resting mouse pointer,
+// its pictures lighten. Sliders keep their look. Hit test: the topmost listed graphic with raycastTarget
 // whose rectangle holds the point, skipping those under a CanvasGroup with
 // blocksRaycasts off; it hides everything under it from the pointer.
 //

@@ -98,6 +98,32 @@ TEST_F(ControlLooks, TheMouseButtonHeldDownShowsPressedNotHovered) {
   EXPECT_EQ(probe->hits, 1);
 }
 
+TEST_F(ControlLooks, AControlLooksHeldWhileTheKeyOfItsActionIsHeld) {
+  ok->showsAction = "fire";  // F or Left Ctrl
+  for (KeyCode key : {KeyCode::F, KeyCode::LeftControl}) {
+    SCOPED_TRACE(keyName(key));
+    InputFeed::key(key, true);
+    frames(1);
+    EXPECT_EQ(face().look, UiElement::Look::Pressed);
+    EXPECT_LT(width(face()), 100);
+    InputFeed::key(key, false);
+    frames(1);
+    EXPECT_EQ(face().look, UiElement::Look::Normal);
+  }
+  // Another key, or a control showing no action, stays as it is.
+  InputFeed::key(KeyCode::G, true);
+  frames(1);
+  EXPECT_EQ(face().look, UiElement::Look::Normal);
+  InputFeed::key(KeyCode::G, false);
+  ok->showsAction.clear();
+  InputFeed::key(KeyCode::F, true);
+  frames(1);
+  EXPECT_EQ(face().look, UiElement::Look::Normal);
+  InputFeed::key(KeyCode::F, false);
+  frames(1);
+  EXPECT_EQ(probe->hits, 0);  // looking held is not a click
+}
+
 TEST_F(ControlLooks, ADraggedSliderKeepsItsLook) {
   Image& bar = image("Volume", canvas->object(), {0, -200}, {200, 20});
   bar.object().addComponent<Slider>();
