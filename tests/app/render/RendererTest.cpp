@@ -130,15 +130,23 @@ class RendererOffscreen : public ::testing::Test {
 };
 
 TEST_F(RendererOffscreen, SteadyFramesAllocateNothing) {
-  // Plain frames, then with the F3 timing panel on and the passes timed apart now and then.
-  for (bool timed : {false, true}) {
-    SCOPED_TRACE(timed ? "with the timing panel" : "plain");
+  // Plain frames, then with the F3 timing panel on and the passes timed apart now and then, then
+  // live frames with a minimap view (drawn and shown again in turn on a software rasteriser).
+  for (int mode = 0; mode < 3; ++mode) {
+    const bool timed = mode == 1, live = mode == 2;
+    SCOPED_TRACE(live ? "live" : timed ? "with the timing panel" : "plain");
     renderer_->setDetailedPassTimes(timed);
+    renderer_->setLiveFrames(live);
     TimingOverlay timings;
     timings.shown = timed;
     RenderList list;
     auto frame = [&](int i) {
       testing::fillTestScene(list, meshes_, static_cast<float>(i));
+      if (live) {
+        ExtraView& view = list.views.emplace_back();
+        view.viewport = {1000, 20, 250, 200};
+        view.rotation = platform::math::lookRotation({0, -1, 0}, {0, 0, 1});
+      }
       timings.addFrame(16.0, renderer_->passTimes());
       timings.draw(list, 720, renderer_->gpuPassTimers());
       renderer_->render(list, 1280, 720);
