@@ -1,6 +1,7 @@
 // The game's executable: a full or read-only disk never costs the saved progress, one data
 // folder serves one copy of the game at a time, a line logged every frame is written once, and a
 // headless run draws at its --quality, else the saved preset, else high, and saves neither flag nor pick.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -9,9 +10,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -226,10 +227,21 @@ TEST(Game, TheBenchmarkPrintsEveryPassThenTheFrameLineAndLeavesTheSavedProgressA
   std::istringstream in(run.output);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   ASSERT_FALSE(lines.empty());
-  const std::regex last(R"(frame ms: min \d+\.\d\d median \d+\.\d\d p95 \d+\.\d\d \((\d+) frames, 640x360, quality low, renderer .+\))");
-  std::smatch m;
-  ASSERT_TRUE(std::regex_match(lines.back(), m, last)) << lines.back();
-  const int frames = std::stoi(m[1]);
+  // sscanf rather than std::regex: gcc 12's regex headers do not build warning-free under the sanitizers.
+  double lo = 0, median = 0, p95 = 0;
+  int frames = 0, used = 0;
+  const std::string& last = lines.back();
+  ASSERT_EQ(std::sscanf(last.c_str(), "frame ms: min %lf median %lf p95 %lf (%d frames, 640x360, quality low, renderer %n",
+                        &lo, &median, &p95, &frames, &used),
+            4)
+      << last;
+  ASSERT_GT(used, 0) << last;
+  EXPECT_GT(last.size(), static_cast<size_t>(used) + 1) << "no renderer named: " << last;
+  EXPECT_EQ(last.back(), ')') << last;
+  EXPECT_LE(lo, median);
+  EXPECT_LE(median, p95);
+  // Two decimals each, as the line prints them.
+  EXPECT_NE(last.find(fmt::format("min {:.2f} median {:.2f} p95 {:.2f} (", lo, median, p95)), std::string::npos) << last;
   EXPECT_GE(frames, 66);
   EXPECT_LE(frames, 80);
   std::error_code ignored;
