@@ -155,27 +155,30 @@ TEST(SoundMix, EverySoundOfAScriptedRunIsHeardAndThePausePanelSilencesTheLevel) 
   EXPECT_GT(resumed, kHeard) << "Resume brings the level's sound back";
   std::cout << "pause: " << floor << " RMS under the panel, " << resumed << " after Resume\n";
 
-  // Each moment: its clip, the object that plays it, and how long the sound stands out.
+  // Each moment: its clip, the object that plays it, how long it stands out, and whether it is a
+  // loop (the engines, the siren), which must go on sounding rather than stand out from a sound
+  // ending under it (the transformation's whoosh ends as the car form's engine starts).
   struct Event {
     const char* name;
     const char* clip;
     const char* on;
     double seconds;
+    bool loop;
   };
   const Event events[] = {
-      {"a button click", "click", "ButtonClick", 0.04},
-      {"the blue car's engine", "engine", "Mission6/BlueCar", 0.3},
-      {"the blue car's crash", "crash", "Mission6/BlueCar", 0.15},
-      {"a shot", "shot", "BlueCarControls/Fire", 0.1},
-      {"the car form's engine", "engine", "Players/Player2/Car2", 0.3},
-      {"the siren", "siren", "SirenSound", 0.3},
-      {"a punch that lands", "hit", "Players/Player2/Robot2", 0.1},
+      {"a button click", "click", "ButtonClick", 0.04, false},
+      {"the blue car's engine", "engine", "Mission6/BlueCar", 0.3, true},
+      {"the blue car's crash", "crash", "Mission6/BlueCar", 0.15, false},
+      {"a shot", "shot", "BlueCarControls/Fire", 0.1, false},
+      {"the car form's engine", "engine", "Players/Player2/Car2", 0.3, true},
+      {"the siren", "siren", "SirenSound", 0.3, true},
+      {"a punch that lands", "hit", "Players/Player2/Robot2", 0.1, false},
   };
   for (const Event& e : events) {
     SCOPED_TRACE(e.name);
     const Cue* cue = firstCue(cues, e.clip, e.on);
     ASSERT_NE(cue, nullptr) << "no cue of \"" << e.clip << "\" on " << e.on;
-    // What played just before (music, the engine, a sound ending) against the window it opens;
+    // What played just before (the engine, a sound ending) against the window the cue opens;
     // independent sounds add in power, so the difference of squares is the event's own level.
     const double before = mix.rms(cue->at - 0.1, cue->at - 0.01);
     const double during = mix.rms(cue->at, cue->at + kLead + e.seconds);
@@ -183,7 +186,11 @@ TEST(SoundMix, EverySoundOfAScriptedRunIsHeardAndThePausePanelSilencesTheLevel) 
     std::cout << e.name << " at " << cue->at << " s: " << during << " RMS (its own " << own << "), " << before
               << " just before, " << floor << " under the pause panel\n";
     EXPECT_GT(own, kHeard) << "heard above silence";
-    EXPECT_GT(during, 1.25 * before) << "stands out from what played before it (2 dB)";
+    if (e.loop) {
+      EXPECT_GT(mix.rms(cue->at + e.seconds, cue->at + 2 * e.seconds), kHeard) << "goes on sounding";
+    } else {
+      EXPECT_GT(during, 1.25 * before) << "stands out from what played before it (2 dB)";
+    }
   }
   EXPECT_LE(mix.peak(), 1.0f) << "nothing clips";
   std::cout << "peak " << mix.peak() << " over " << static_cast<double>(mix.frames()) / mix.rate << " s\n";
