@@ -210,6 +210,8 @@ void FocusNavigation::navigate(UiSystem& ui) {
   const bool cancel = Actions::down("cancel");
   if (!moved && !confirm && !cancel && !sh.shown) return;
 
+  // This frame's layout: what the pointer's handlers switched on or off is in place.
+  ui.refresh();
   collect(ui);
   if (cancel) {
     // The topmost cancel control: the dialog's No before the screen's Back.

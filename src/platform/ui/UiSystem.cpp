@@ -296,7 +296,6 @@ void UiSystem::routePointers() {
 void UiSystem::navigate() {
   EventSystem* es = eventSystem();
   if (!es || !es->isActiveAndEnabled() || !es->hasActiveModule()) return;
-  refresh();
   focus_.navigate(*this);
 }
 
