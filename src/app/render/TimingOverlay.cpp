@@ -35,8 +35,8 @@ void TimingOverlay::addFrame(double frameMs, const PassTimes& passes) {
 void TimingOverlay::draw(RenderList& list, int frameHeight, bool gpuTimers) const {
   if (!shown) return;
   const float k = static_cast<float>(frameHeight) / 720.0f;
-  // Below the top row of buttons, above the stick.
-  const float size = 14 * k, line = 17 * k, x = 10 * k, y = 120 * k, w = 270 * k;
+  // Below the top buttons and the power and health bars, above the stick.
+  const float size = 14 * k, line = 17 * k, x = 10 * k, y = 156 * k, w = 270 * k;
   const auto rows = static_cast<float>(kPassCount + 2);
   list.addQuad({x - 6 * k, y - 4 * k, w, line * rows + 8 * k}, {0.02f, 0.03f, 0.06f, 0.78f});
   const Color ink{0.92f, 0.95f, 1.0f, 1}, head{1.0f, 0.80f, 0.35f, 1};
