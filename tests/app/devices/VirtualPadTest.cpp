@@ -60,6 +60,23 @@ TEST_F(VirtualPadTest, PluggingInConnectsAGamepadAndUnpluggingLetsGoOfIt) {
   EXPECT_TRUE(Input::gamepadButtonDown(GamepadButton::East));
 }
 
+TEST_F(VirtualPadTest, APadInBeforeTheDevicesStartIsOpenedOnceAndLetGoOnce) {
+  // The pad goes in while no device layer runs; its added report is still queued when one starts.
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0);
+  devices.reset();
+  ASSERT_TRUE(pad.plug(error)) << error;
+  devices = std::make_unique<Devices>(true);
+  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  EXPECT_EQ(devices->controllerCount(), 1u) << "the device layer found the pad at start";
+  pump();
+  EXPECT_EQ(devices->controllerCount(), 1u) << "and did not open it again for the added report";
+  EXPECT_TRUE(Input::gamepadConnected());
+  pad.unplug();
+  pump();
+  EXPECT_EQ(devices->controllerCount(), 0u);
+  EXPECT_FALSE(Input::gamepadConnected());
+}
+
 TEST_F(VirtualPadTest, EveryButtonArrivesAsTheGamesButtonOfTheSameName) {
   struct Case {
     const char* name;
