@@ -212,7 +212,7 @@ void OptionsPanel::showGraphics() {
   renderScaleText->setText(std::to_string(s.renderScale) + " %");
   antiAliasingText->setText(s.antiAliasing ? "ON" : "OFF");
   const std::string& driver = platform::Graphics::driver();
-  std::string note = "Lower settings draw the city nearer and softer; the HUD stays sharp.";
+  std::string note = "Lower settings draw less of the city and plainer shadows; the HUD stays sharp.";
   if (platform::Graphics::softwareDriver())
     note = "Drawn in software by " + driver + ": anti-aliasing stays off here.\n" + note;
   else if (!driver.empty())

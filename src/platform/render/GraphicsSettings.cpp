@@ -8,11 +8,12 @@
 namespace shift::platform {
 namespace {
 
-// The preset table. Low keeps shadows (hard-edged and near) and the HUD at full resolution; what
-// it gives up is distance and the 3D scene's sharpness.
+// The preset table. Low keeps shadows (hard-edged and near) and the HUD; what it gives up is
+// shadow softness and distance. No preset scales the scene down: on llvmpipe the stretch over the
+// window cost more (about 5 ms a frame at 1280x720) than drawing the scene at two thirds saved.
 constexpr GraphicsSettings kPresets[] = {
-    {ShadowQuality::Low, 150, 67, false},   // low
-    {ShadowQuality::Low, 300, 85, true},    // medium
+    {ShadowQuality::Low, 150, 100, false},  // low
+    {ShadowQuality::Low, 300, 100, true},   // medium
     {ShadowQuality::High, 0, 100, true},    // high
 };
 

@@ -283,10 +283,14 @@ TEST_F(RendererOffscreen, TheHudStaysSharpWhenTheSceneIsDrawnSmaller) {
   EXPECT_GT(renderer_->stats().meshesDrawn, 20);
 }
 
-TEST_F(RendererOffscreen, EveryPresetDrawsSteadyFramesWithoutAllocating) {
-  for (platform::Quality q : {platform::Quality::Low, platform::Quality::Medium, platform::Quality::High}) {
-    SCOPED_TRACE(std::string(platform::qualityName(q)));
-    renderer_->setGraphics(platform::GraphicsSettings::preset(q));
+TEST_F(RendererOffscreen, EveryPresetAndAScaledSceneDrawSteadyFramesWithoutAllocating) {
+  platform::GraphicsSettings scaled = platform::GraphicsSettings::preset(platform::Quality::Low);
+  scaled.renderScale = 67;
+  for (const platform::GraphicsSettings& g :
+       {platform::GraphicsSettings::preset(platform::Quality::Low), platform::GraphicsSettings::preset(platform::Quality::Medium),
+        platform::GraphicsSettings::preset(platform::Quality::High), scaled}) {
+    SCOPED_TRACE(g.renderScale);
+    renderer_->setGraphics(g);
     RenderList list;
     for (int i = 0; i < 3; ++i) {
       testing::fillTestScene(list, meshes_, static_cast<float>(i));

@@ -238,7 +238,7 @@ TEST_F(OptionsPanelTest, WithoutAWindowTheToggleKeepsTheWishAndSaysSoOnce) {
 TEST_F(OptionsPanelTest, TheGraphicsPageShowsWhatIsInEffectAndSavesNothingByLooking) {
   Graphics::set(GraphicsSettings::preset(Quality::Medium));
   frames(1);
-  EXPECT_EQ(shown(), "MEDIUM | LOW | 300 m | 85 % | ON");
+  EXPECT_EQ(shown(), "MEDIUM | LOW | 300 m | 100 % | ON");
   EXPECT_EQ(options->quality, 1);
   EXPECT_FALSE(store().hasKey(kQualityKey));
   // A change made elsewhere (the app at start, a --quality run) reaches the labels next frame.
@@ -267,20 +267,21 @@ TEST_F(OptionsPanelTest, EachStepPutsTheSettingsInEffectAndSavesThem) {
     const char* shown;
     int savedQuality;
   } cases[] = {
-      {"preset down", quality, -1, "MEDIUM | LOW | 300 m | 85 % | ON", 1},
-      {"preset down again", quality, -1, "LOW | LOW | 150 m | 67 % | OFF", 0},
+      {"preset down", quality, -1, "MEDIUM | LOW | 300 m | 100 % | ON", 1},
+      {"preset down again", quality, -1, "LOW | LOW | 150 m | 100 % | OFF", 0},
       {"preset round to high", quality, -1, "HIGH | HIGH | FULL | 100 % | ON", 2},
-      {"preset round to low", quality, 1, "LOW | LOW | 150 m | 67 % | OFF", 0},
-      {"shadows off", shadows, -1, "CUSTOM | OFF | 150 m | 67 % | OFF", 3},
-      {"shadows back", shadows, 1, "LOW | LOW | 150 m | 67 % | OFF", 0},
-      {"distance on", distance, 1, "CUSTOM | LOW | 300 m | 67 % | OFF", 3},
-      {"distance round", distance, -1, "LOW | LOW | 150 m | 67 % | OFF", 0},
-      {"distance round below", distance, -1, "CUSTOM | LOW | FULL | 67 % | OFF", 3},
-      {"scale down", scale, -1, "CUSTOM | LOW | FULL | 50 % | OFF", 3},
-      {"scale round", scale, -1, "CUSTOM | LOW | FULL | 100 % | OFF", 3},
-      {"aa", aa, 1, "CUSTOM | LOW | FULL | 100 % | ON", 3},
-      {"custom up goes to low", quality, 1, "LOW | LOW | 150 m | 67 % | OFF", 0},
-      {"a zero step changes nothing", shadows, 0, "LOW | LOW | 150 m | 67 % | OFF", 0},
+      {"preset round to low", quality, 1, "LOW | LOW | 150 m | 100 % | OFF", 0},
+      {"shadows off", shadows, -1, "CUSTOM | OFF | 150 m | 100 % | OFF", 3},
+      {"shadows back", shadows, 1, "LOW | LOW | 150 m | 100 % | OFF", 0},
+      {"distance on", distance, 1, "CUSTOM | LOW | 300 m | 100 % | OFF", 3},
+      {"distance round", distance, -1, "LOW | LOW | 150 m | 100 % | OFF", 0},
+      {"distance round below", distance, -1, "CUSTOM | LOW | FULL | 100 % | OFF", 3},
+      {"scale down", scale, -1, "CUSTOM | LOW | FULL | 85 % | OFF", 3},
+      {"scale back up", scale, 1, "CUSTOM | LOW | FULL | 100 % | OFF", 3},
+      {"scale round", scale, 1, "CUSTOM | LOW | FULL | 50 % | OFF", 3},
+      {"aa", aa, 1, "CUSTOM | LOW | FULL | 50 % | ON", 3},
+      {"custom up goes to low", quality, 1, "LOW | LOW | 150 m | 100 % | OFF", 0},
+      {"a zero step changes nothing", shadows, 0, "LOW | LOW | 150 m | 100 % | OFF", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

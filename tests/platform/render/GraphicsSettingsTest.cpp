@@ -11,15 +11,15 @@ namespace shift::testing {
 namespace {
 using namespace shift::platform;
 
-TEST(GraphicsSettings, ThePresetTableGivesUpDistanceAndSharpnessBeforeShadowsAndNeverTheHud) {
+TEST(GraphicsSettings, ThePresetTableGivesUpDistanceAndShadowSoftnessButNeverTheShadowsOrTheHud) {
   struct Case {
     Quality quality;
     ShadowQuality shadows;
     int drawDistance, renderScale;
     bool antiAliasing;
   } cases[] = {
-      {Quality::Low, ShadowQuality::Low, 150, 67, false},
-      {Quality::Medium, ShadowQuality::Low, 300, 85, true},
+      {Quality::Low, ShadowQuality::Low, 150, 100, false},
+      {Quality::Medium, ShadowQuality::Low, 300, 100, true},
       {Quality::High, ShadowQuality::High, 0, 100, true},
   };
   for (const Case& c : cases) {
@@ -180,7 +180,7 @@ TEST(Graphics, EachChangeRaisesTheGenerationOnceAndTheSameSettingsNone) {
   Graphics::set(GraphicsSettings::preset(Quality::Low));
   EXPECT_EQ(Graphics::generation(), start + 1);
   GraphicsSettings s = Graphics::settings();
-  s.renderScale = 100;
+  s.drawDistance = 600;
   Graphics::set(s);
   EXPECT_EQ(Graphics::generation(), start + 2);
   EXPECT_EQ(Graphics::quality(), Quality::Custom);
