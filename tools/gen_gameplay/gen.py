@@ -418,10 +418,14 @@ pause_panel["children"][0]["children"].append(
 panels.append(pause_panel)
 # Over the pause, which opens it.
 panels.append(settings)
-panels.append(panel("LevelCompletePanel", complete, "LEVEL COMPLETE", "#FFD040",
-                    ["Level won! +200 cash", "The next level is unlocked."],
-                    [("Next", "NEXT", "Next", "#2FA35A"), ("Restart", "REPLAY", "Restart", "#2F6FDB"),
-                     ("Menu", "MENU", "Menu", "#5A6680")], fade=True))
+complete_panel = panel("LevelCompletePanel", complete, "LEVEL COMPLETE", "#FFD040",
+                       ["Level won! +200 cash", "The next level is unlocked."],
+                       [("Next", "NEXT", "Next", "#2FA35A"), ("Restart", "REPLAY", "Restart", "#2F6FDB"),
+                        ("Menu", "MENU", "Menu", "#5A6680")], fade=True)
+# The controller shows the second line only when the win opened a level.
+unlocked_note = [c for c in complete_panel["children"][0]["children"] if c["name"] == "Text"][1]
+unlocked_note["name"] = "Unlocked"
+panels.append(complete_panel)
 panels.append(panel("WatchVideoDialog", watch, "OUT OF LUCK", "#FF8A5A",
                     ["Watch a short video to go on", "where you left off?"],
                     [("Watch", "WATCH VIDEO", "watchaddsbtn", "#2FA35A"), ("Decline", "NO THANKS", "notwatchvideo",
@@ -458,6 +462,7 @@ objects.append(obj("GameController", [{"type": "GameControllerMain", "fields": {
     "ishornpress": False,
     "sdd": ref(POWER_SLIDER, "Slider"),
     "lossReasonTexts": [ref(r, "Text") for r in loss_reasons],
+    "unlockedNote": ref(unlocked_note),
     "controlMarks": [ref(m) for m in control_marks]}}], key=GAME_CONTROLLER))
 
 scene = {"settings": {

@@ -57,6 +57,7 @@ SHIFT_REGISTER(GameControllerMain) {
   r.field<&GameControllerMain::ishornpress>("ishornpress");
   r.field<&GameControllerMain::sdd>("sdd");
   r.field<&GameControllerMain::lossReasonTexts>("lossReasonTexts");
+  r.field<&GameControllerMain::unlockedNote>("unlockedNote");
   r.field<&GameControllerMain::controlMarks>("controlMarks");
   r.field<&GameControllerMain::lossReason>("lossReason", Access::ReadOnly);
   r.method<&GameControllerMain::onsettingbtn>("onsettingbtn");
@@ -212,8 +213,9 @@ void GameControllerMain::LevelComplete() {
   const int locks = keys::locks(store());
   // A won level above the unlocked ones unlocks the next; the range check keeps a damaged
   // "Locks" or level number from ever writing a count outside 0..9.
-  if (locks < n && n != scenes::kLevels && locks + 1 >= 0 && locks + 1 <= kMaxLocks)
-    store().setInt(keys::Locks, locks + 1);
+  const bool unlocks = locks < n && n != scenes::kLevels && locks + 1 >= 0 && locks + 1 <= kMaxLocks;
+  if (unlocks) store().setInt(keys::Locks, locks + 1);
+  if (platform::SceneObject* note = unlockedNote.getOrNull()) note->setActive(unlocks);
 }
 
 void GameControllerMain::LevelLose() {

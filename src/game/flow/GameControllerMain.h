@@ -4,7 +4,7 @@
 // camera and the minimap at it; every frame it shows the steering control of the saved controls
 // mode. It serves the in-level buttons (settings, siren, pause, menu, restart, next level, the
 // loss dialog) and owns both endings of a level: LevelComplete (win: +200 cash, the next level
-// unlocked) and LevelLose (loss: a rewarded video continues the level).
+// unlocked, and unlockedNote shown only if it was) and LevelLose (loss: a rewarded video continues the level).
 //
 // The pause panel and the steering panel stop game time and hold the sound while they are open
 // (a panel that let the clock run on would lose players their level); closing them sets both
@@ -69,6 +69,9 @@ class GameControllerMain : public platform::Behaviour {
   platform::List<platform::Ref<platform::Text>> lossReasonTexts;
   // One mark per steering mode (0 wheel, 1 buttons, 2 tilt), shown on the chosen one; may be empty.
   platform::List<platform::Ref<platform::SceneObject>> controlMarks;
+  // The win panel's line saying the next level is open: shown only when this win opened one (not
+  // after the last level, nor on a replay of a level won before); may be unset.
+  platform::Ref<platform::SceneObject> unlockedNote;
   std::string lossReason;  // why the level was last lost; empty once play goes on (read-only)
 
   static constexpr const char* kDefaultLossReason = "The level is lost";

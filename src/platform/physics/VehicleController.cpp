@@ -46,6 +46,7 @@ SHIFT_REGISTER(VehicleController) {
   r.field<&VehicleController::reverseTopSpeed>("reverseTopSpeed");
   r.field<&VehicleController::aeroDrag>("aeroDrag");
   r.field<&VehicleController::rollingResistance>("rollingResistance");
+  r.field<&VehicleController::coastBraking>("coastBraking");
   r.field<&VehicleController::wheelModels>("wheelModels");
   r.method<&VehicleController::reset>("reset");
 }
@@ -261,6 +262,8 @@ void VehicleController::prepareStep(PhysicsWorld& world, float step) {
   // Air and rolling resistance, against the motion.
   if (!b.isStaticOrKinematicObject() && std::fabs(forwardSpeed_) > 0.05f) {
     float resist = aeroDrag * forwardSpeed_ * forwardSpeed_ + (grounded() ? rollingResistance : 0.0f);
+    float mass = b.getInvMass() > 0 ? 1.0f / b.getInvMass() : 0.0f;
+    resist += coastingForce(coastBraking, throttle_, forwardSpeed_, grounded(), mass, step);
     b.applyCentralForce(fwd * (forwardSpeed_ > 0 ? -resist : resist));
   }
 
@@ -280,6 +283,15 @@ void VehicleController::prepareStep(PhysicsWorld& world, float step) {
   } else {
     stillTime_ = 0;
   }
+}
+
+float VehicleController::coastingForce(float coastBraking, float throttle, float forwardSpeed, bool grounded,
+                                      float mass, float step) {
+  if (!grounded || !(coastBraking > 0) || !(mass > 0) || !(step > 0)) return 0.0f;
+  if (!(std::fabs(throttle) < 0.05f)) return 0.0f;  // a held pedal (or NaN) drives
+  float speed = std::fabs(forwardSpeed);
+  if (!(speed > 0)) return 0.0f;
+  return std::min(coastBraking, mass * speed / step);
 }
 
 void VehicleController::beforeSubstep(float dt) {

@@ -55,6 +55,9 @@ class VehicleController : public Component {
   float reverseTopSpeed = 30.0f;      // km/h
   float aeroDrag = 0.4f;              // N per (m/s)^2
   float rollingResistance = 120.0f;   // N
+  // N against the motion while no throttle is held: the engine braking that lets a heavy vehicle
+  // stop about where the driver lets go instead of rolling on. 0 (the default) coasts freely.
+  float coastBraking = 0.0f;
   List<Ref<SceneObject>> wheelModels; // optional: follow the wheels (same order)
 
   // Sets this step's inputs: steer -1..1 (right positive), throttle -1..1 (negative drives
@@ -80,6 +83,12 @@ class VehicleController : public Component {
   bool grounded() const { return wheelsOnGround_ > 0; }
   // Front wheel angle in degrees after tapering with speed.
   float steerAngle() const { return steerAngle_; }
+  // The coasting force (N, 0 or more, against the motion) for a vehicle of `mass` kg moving at
+  // forwardSpeed units/s: coastBraking while the throttle is released (under 0.05 either way)
+  // and a wheel touches the ground, but never more than stops it within `step` seconds, so it
+  // never pushes the vehicle backward. 0 for a bad (NaN, negative) force, mass or step.
+  static float coastingForce(float coastBraking, float throttle, float forwardSpeed, bool grounded, float mass,
+                             float step);
   // Puts the vehicle upright (keeping its heading) where it is, lifted clear of the ground, at rest.
   void reset();
   // The chassis body, or nullptr when the object has none.

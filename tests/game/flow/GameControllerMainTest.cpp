@@ -378,28 +378,34 @@ TEST_F(GameControllerMainTest, AWinPaysAndUnlocksTheNextLevelOnlyOnTheFirstWinOf
     int level;
     int locksBefore;
     int locksAfter;
+    bool noteShown;  // the win panel says the next level is unlocked
   };
   const Case cases[] = {
-      {"first win of level 1", 1, 0, 1},
-      {"first win of level 3", 3, 2, 3},
-      {"level 3 again", 3, 3, 3},
-      {"an old level", 2, 6, 6},
-      {"first win of level 9 unlocks the last", 9, 8, 9},
-      {"level 10 unlocks nothing", 10, 9, 9},
-      {"level 10 with fewer locks", 10, 5, 5},
-      {"a damaged level number never pushes Locks past 9", 11, 9, 9},
-      {"a damaged Locks below 0 reads as 0", 4, -5, 1},
-      {"a damaged Locks above 9 reads as 9", 9, 77, 77},
+      {"first win of level 1", 1, 0, 1, true},
+      {"first win of level 3", 3, 2, 3, true},
+      {"level 3 again", 3, 3, 3, false},
+      {"an old level", 2, 6, 6, false},
+      {"first win of level 9 unlocks the last", 9, 8, 9, true},
+      {"level 10 unlocks nothing", 10, 9, 9, false},
+      {"level 10 with fewer locks", 10, 5, 5, false},
+      {"a damaged level number never pushes Locks past 9", 11, 9, 9, false},
+      {"a damaged Locks below 0 reads as 0", 4, -5, 1, true},
+      {"a damaged Locks above 9 reads as 9", 9, 77, 77, false},
   };
+  // The win panel's "next level is unlocked" line, left shown by the case before.
+  SceneObject& note = make("UnlockedNote", true, gcm->LevelCompleteGUI.getOrNull());
+  gcm->unlockedNote = &note;
   frames(1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     store().setInt(keys::PlayerCash, 1000);
     store().setInt(keys::Locks, c.locksBefore);
     game::LevelSelectionManager::levelnumber = c.level;
+    note.setActive(!c.noteShown);
     gcm->LevelComplete();
     EXPECT_EQ(store().getInt(keys::PlayerCash), 1200);
     EXPECT_EQ(store().getInt(keys::Locks), c.locksAfter);
+    EXPECT_EQ(note.activeSelf(), c.noteShown);
   }
 }
 

@@ -58,6 +58,59 @@ TEST_F(CarTest, BrakingFrom80KmhStopsWithinFortyMetres) {
   EXPECT_GT(uprightness(c.object()), 0.99f);
 }
 
+TEST(VehicleCoasting, TheCoastingForceActsOnlyWithThePedalReleasedOnTheGroundAndNeverPushesBack) {
+  struct Case {
+    const char* what;
+    float coast, throttle, speed;
+    bool grounded;
+    float mass, step;
+    float force;
+  };
+  const float nan = std::nanf("");
+  const Case cases[] = {
+      {"released, rolling forward", 3000, 0, 6, true, 1500, 0.02f, 3000},
+      {"released, rolling backward: the same size (it acts against the motion)", 3000, 0, -6, true, 1500, 0.02f, 3000},
+      {"a touch of throttle under the threshold still coasts", 3000, 0.04f, 6, true, 1500, 0.02f, 3000},
+      {"-0.04 as well", 3000, -0.04f, 6, true, 1500, 0.02f, 3000},
+      {"the race pedal held", 3000, 0.05f, 6, true, 1500, 0.02f, 0},
+      {"reversing on the pedal", 3000, -1, -3, true, 1500, 0.02f, 0},
+      {"in the air", 3000, 0, 6, false, 1500, 0.02f, 0},
+      {"standing still", 3000, 0, 0, true, 1500, 0.02f, 0},
+      {"nearly stopped: only what stops it within the step", 3000, 0, 0.02f, true, 1500, 0.02f, 1500},
+      {"no coasting force set (every other vehicle)", 0, 0, 6, true, 1500, 0.02f, 0},
+      {"a negative force set", -500, 0, 6, true, 1500, 0.02f, 0},
+      {"NaN force", nan, 0, 6, true, 1500, 0.02f, 0},
+      {"NaN throttle", 3000, nan, 6, true, 1500, 0.02f, 0},
+      {"NaN speed", 3000, 0, nan, true, 1500, 0.02f, 0},
+      {"no mass (a kinematic body)", 3000, 0, 6, true, 0, 0.02f, 0},
+      {"no step", 3000, 0, 6, true, 1500, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_FLOAT_EQ(platform::VehicleController::coastingForce(c.coast, c.throttle, c.speed, c.grounded, c.mass, c.step),
+                    c.force);
+  }
+}
+
+TEST_F(CarTest, LetGoAt25KmhACarWithCoastBrakingStopsWithinTwelveMetresOneWithoutRollsOn) {
+  // Side by side on one ground, on the same pedal: the free one and one with 3000 N.
+  auto& free = drivenCar({0, 0.3f, 0});
+  auto& braked = car("Braked", {10, 0.3f, 0});
+  braked.coastBraking = 3000;
+  braked.setInputStage([this](platform::CarController& car) { car.setInput(steer, throttle, brake, handbrake); });
+  steps(50);
+  throttle = 1;
+  while (braked.speedKmh() < 25) steps(1);
+  throttle = 0;
+  const float freeFrom = free.transform().position().z, brakedFrom = braked.transform().position().z;
+  steps(500);  // 10 s
+  EXPECT_GT(free.transform().position().z - freeFrom, 50.0f);
+  EXPECT_GT(braked.transform().position().z - brakedFrom, 6.0f);  // 2.5 m/s2 from 6.9 m/s: 9.6 m
+  EXPECT_LT(braked.transform().position().z - brakedFrom, 12.0f);
+  EXPECT_NEAR(braked.forwardSpeed(), 0.0f, 0.05f);
+  EXPECT_GT(uprightness(braked.object()), 0.99f);
+}
+
 TEST_F(CarTest, ReverseThrottleBacksUpInGearZero) {
   auto& c = drivenCar({0, 0.3f, 0});
   throttle = -1;
