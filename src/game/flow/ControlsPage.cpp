@@ -3,17 +3,21 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <vector>
 
 #include "game/state/GameActions.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/input/PadSettings.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/Store.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
 namespace shift::game {
@@ -49,6 +53,11 @@ SHIFT_REGISTER(ControlsPage) {
   r.field<&ControlsPage::columns>("columns");
   r.field<&ControlsPage::note>("note");
   r.field<&ControlsPage::rowHeight>("rowHeight");
+  r.field<&ControlsPage::padBlock>("padBlock");
+  r.field<&ControlsPage::stickDeadZone>("stickDeadZone");
+  r.field<&ControlsPage::triggerDeadZone>("triggerDeadZone");
+  r.field<&ControlsPage::stickSensitivity>("stickSensitivity");
+  r.field<&ControlsPage::triggerSensitivity>("triggerSensitivity");
   r.field<&ControlsPage::waitingFor>("waitingFor", Access::ReadOnly);
   r.field<&ControlsPage::waitingForPad>("waitingForPad", Access::ReadOnly);
   r.method<&ControlsPage::OpenControls>("OpenControls");
@@ -56,6 +65,7 @@ SHIFT_REGISTER(ControlsPage) {
   r.method<&ControlsPage::RebindKey>("RebindKey");
   r.method<&ControlsPage::RebindPad>("RebindPad");
   r.method<&ControlsPage::ResetControls>("ResetControls");
+  r.method<&ControlsPage::PadResponseChanged>("PadResponseChanged");
 }
 
 std::string ControlsPage::keysText(const Action& a) {
@@ -83,6 +93,7 @@ std::string ControlsPage::padText(const Action& a) {
 void ControlsPage::Start() {
   build();
   refresh();
+  showPadResponse();
 }
 
 void ControlsPage::build() {
@@ -92,15 +103,19 @@ void ControlsPage::build() {
   const platform::Ref<platform::SceneObject> self(&object());
   int column = 0;
   int used = 0;
-  auto place = [&](platform::SceneObject& copy) {
-    auto* rt = copy.getComponent<platform::RectTransform>();
-    if (rt) {
+  std::vector<int> usedIn(static_cast<size_t>(columns.count()), 0);
+  auto placeAt = [&](platform::SceneObject& o, float rows) {
+    if (auto* rt = o.getComponent<platform::RectTransform>()) {
       rt->anchorMin = rt->anchorMax = {0.5f, 1.0f};
       rt->pivot = {0.5f, 1.0f};
-      rt->anchoredPosition = {0, -rowHeight * static_cast<float>(used)};
+      rt->anchoredPosition = {0, -rowHeight * rows};
     }
-    copy.setActive(true);
+    o.setActive(true);
+  };
+  auto place = [&](platform::SceneObject& copy) {
+    placeAt(copy, static_cast<float>(used));
     ++used;
+    usedIn[static_cast<size_t>(column)] = used;
   };
   for (const actions::Section& section : actions::sections()) {
     const int capacity = static_cast<int>(columns.at(column)->size().y / rowHeight);
@@ -135,6 +150,53 @@ void ControlsPage::build() {
       place(row);
     }
   }
+  if (padBlock && columns.count() > 0) {
+    // Under the rows of the first column it fits in (the last one when none has room).
+    const float height = padBlock->getComponent<platform::RectTransform>()
+                             ? padBlock->getComponent<platform::RectTransform>()->size().y
+                             : rowHeight;
+    const int needed = static_cast<int>(std::ceil(height / rowHeight));
+    int at = columns.count() - 1;
+    for (int c = 0; c < columns.count(); ++c)
+      if (usedIn[static_cast<size_t>(c)] + needed <= static_cast<int>(columns.at(c)->size().y / rowHeight)) {
+        at = c;
+        break;
+      }
+    padBlock->transform().setParent(&columns.at(at)->object().transform(), false);
+    placeAt(*padBlock, static_cast<float>(usedIn[static_cast<size_t>(at)]));
+  }
+  for (platform::Slider* s : padSliders()) {
+    if (!s) continue;
+    s->addListener([this](float) { PadResponseChanged(); });
+  }
+}
+
+std::array<platform::Slider*, 4> ControlsPage::padSliders() const {
+  return {stickDeadZone.getOrNull(), triggerDeadZone.getOrNull(), stickSensitivity.getOrNull(),
+          triggerSensitivity.getOrNull()};
+}
+
+void ControlsPage::showPadResponse() {
+  const platform::PadResponse r = platform::Input::padResponse();
+  const float values[4] = {r.stickDeadZone, r.triggerDeadZone, r.stickSensitivity, r.triggerSensitivity};
+  const auto sliders = padSliders();
+  for (size_t i = 0; i < sliders.size(); ++i) {
+    platform::Slider* s = sliders[i];
+    if (!s) continue;
+    s->setValueWithoutNotify(std::round(values[i] * 100));
+    if (platform::Text* t = textAt(s->object(), "Value")) t->setText(fmt::format("{}%", std::lround(s->value)));
+  }
+}
+
+void ControlsPage::PadResponseChanged() {
+  platform::PadResponse r = platform::Input::padResponse();
+  float* fields[4] = {&r.stickDeadZone, &r.triggerDeadZone, &r.stickSensitivity, &r.triggerSensitivity};
+  const auto sliders = padSliders();
+  for (size_t i = 0; i < sliders.size(); ++i)
+    if (sliders[i]) *fields[i] = sliders[i]->value / 100.0f;
+  platform::Input::setPadResponse(r);
+  platform::PadSettings::write(platform::Engine::current().store(), platform::Input::padResponse());
+  showPadResponse();
 }
 
 void ControlsPage::refresh() {
@@ -204,6 +266,7 @@ void ControlsPage::OpenControls() {
   page->setActive(true);
   if (note) note->setText("Click an entry, then press the new key or gamepad button.");
   refresh();
+  showPadResponse();
 }
 
 void ControlsPage::CloseControls() {
@@ -219,8 +282,11 @@ void ControlsPage::ResetControls() {
   changed_.clear();
   Actions::resetToDefaults();
   Actions::save(platform::Engine::current().store());
-  if (note) note->setText("Every action has its default keys and buttons again.");
+  platform::Input::setPadResponse(platform::PadResponse{});
+  platform::PadSettings::write(platform::Engine::current().store(), platform::PadResponse{});
+  if (note) note->setText("Every action has its default keys and buttons again, the gamepad its default response.");
   refresh();
+  showPadResponse();
 }
 
 void ControlsPage::startWaiting(std::string id, bool pad) {

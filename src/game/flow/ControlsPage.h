@@ -13,6 +13,12 @@
 // their entries show in colour until the next change.
 // RESET puts every action back to its defaults. Every change is saved at once under the "opt."
 // binding keys; the game reads them at start (Actions::load).
+//
+// The gamepad's response sits under the rows, in the first column with room for `padBlock`: four
+// sliders in whole percent (stick and trigger dead zone, stick and trigger sensitivity), each
+// with a child "Value" Text showing its percent. A change is in force at once and saved under the
+// PadSettings keys; RESET puts them back to their defaults too.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,6 +30,7 @@
 
 namespace shift::platform {
 class RectTransform;
+class Slider;
 }  // namespace shift::platform
 
 namespace shift::game {
@@ -38,6 +45,8 @@ class ControlsPage : public platform::Behaviour {
   platform::List<platform::Ref<platform::RectTransform>> columns;  // filled top to bottom, in order
   platform::Ref<platform::Text> note;                    // what is waited for, or what the last change did
   float rowHeight = 30;                                  // px between rows
+  platform::Ref<platform::SceneObject> padBlock;         // the pad's sliders, placed below the rows
+  platform::Ref<platform::Slider> stickDeadZone, triggerDeadZone, stickSensitivity, triggerSensitivity;
   std::string waitingFor;                                // read-only: the action waited for, or ""
   bool waitingForPad = false;                            // read-only: a pad entry is waited for
 
@@ -52,8 +61,10 @@ class ControlsPage : public platform::Behaviour {
   // Waits for the new key / pad input of the action `id`.
   void RebindKey(std::string id);
   void RebindPad(std::string id);
-  // Every action back to its defaults, saved.
+  // Every action back to its defaults, and the pad's response, saved.
   void ResetControls();
+  // The pad's response from the four sliders, in force at once and saved.
+  void PadResponseChanged();
 
   // The text of an action's key entry ("W / Up") and pad entry ("RT"), "-" when unbound; two long key names are shortened ("L Shift / R Shift").
   static std::string keysText(const platform::Action& action);
@@ -62,6 +73,8 @@ class ControlsPage : public platform::Behaviour {
  private:
   void build();
   void refresh();
+  void showPadResponse();
+  std::array<platform::Slider*, 4> padSliders() const;
   void startWaiting(std::string id, bool pad);
   void stopWaiting();
   void finish(const platform::Rebinding& r, const platform::Action& action, bool pad);

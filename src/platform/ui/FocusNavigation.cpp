@@ -180,7 +180,7 @@ bool FocusNavigation::press(Selectable& control) {
 void FocusNavigation::step(Selectable& control, int direction) {
   auto* s = dynamic_cast<Slider*>(&control);
   if (!s) return;
-  float delta = (s->maxValue - s->minValue) / static_cast<float>(kSliderSteps);
+  float delta = s->step > 0 ? s->step : (s->maxValue - s->minValue) / static_cast<float>(kSliderSteps);
   if (s->wholeNumbers) delta = std::max(1.0f, std::round(delta));
   s->setValue(s->value + delta * static_cast<float>(direction));
 }

@@ -14,6 +14,7 @@ SHIFT_REGISTER(Slider) {
   r.field<&Slider::maxValue>("maxValue");
   r.field<&Slider::wholeNumbers>("wholeNumbers");
   r.field<&Slider::value>("value");
+  r.field<&Slider::step>("step");
   r.enumField<&Slider::direction>("direction", {"LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"});
   r.field<&Slider::fillRect>("fillRect");
   r.field<&Slider::handleRect>("handleRect");

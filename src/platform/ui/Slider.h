@@ -27,6 +27,8 @@ class Slider : public Selectable {
   // The value; written through setValue, which clamps and notifies.
   float value = 0;
   Direction direction = Direction::LeftToRight;
+  // What one press of an arrow key or the d-pad moves the value by; 0 is a tenth of the range.
+  float step = 0;
   // Stretched from the start to the value along the direction; may be empty.
   Ref<RectTransform> fillRect;
   // Placed at the value along the direction; may be empty.

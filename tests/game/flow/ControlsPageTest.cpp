@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "game/state/GameActions.h"
 #include "platform/input/Actions.h"
+#include "platform/input/Input.h"
+#include "platform/input/PadSettings.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/Store.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "support/TestEngine.h"
 
@@ -55,6 +59,22 @@ class ControlsPageTest : public EngineTest {
     }
     page->note = &child(panel, "Note").addComponent<Text>();
     page->rowHeight = 27;
+    // The pad's block: four percent sliders, each with its Value text.
+    SceneObject& block = child(panel, "PadResponse");
+    block.getComponent<RectTransform>()->sizeDelta = {390, 3 * 27};
+    Ref<Slider>* sliders[4] = {&page->stickDeadZone, &page->triggerDeadZone, &page->stickSensitivity,
+                               &page->triggerSensitivity};
+    const char* names[4] = {"StickDeadZone", "TriggerDeadZone", "StickSensitivity", "TriggerSensitivity"};
+    for (int i = 0; i < 4; ++i) {
+      SceneObject& o = child(block, names[i]);
+      auto& slider = o.addComponent<Slider>();
+      slider.wholeNumbers = true;
+      slider.minValue = i < 2 ? 0 : 25;
+      slider.maxValue = i < 2 ? 90 : 400;
+      child(o, "Value").addComponent<Text>();
+      *sliders[i] = &slider;
+    }
+    page->padBlock = &block;
     frames(1);
     page->OpenControls();
   }
@@ -92,7 +112,7 @@ TEST_F(ControlsPageTest, ListsEverySectionsActionsWithTheirKeysAndFirstPadInput)
   int made = 0;
   for (auto& column : page->columns)
     for (int i = 0; i < column->object().transform().childCount(); ++i) made += 1;
-  EXPECT_EQ(made, rows + static_cast<int>(game::actions::sections().size()));
+  EXPECT_EQ(made, rows + static_cast<int>(game::actions::sections().size()) + 1) << "and the pad's block";
   struct Case {
     std::string_view id;
     const char* keys;
@@ -107,6 +127,54 @@ TEST_F(ControlsPageTest, ListsEverySectionsActionsWithTheirKeysAndFirstPadInput)
     EXPECT_EQ(shown(c.id, "Pad"), c.pad);
   }
   EXPECT_EQ(row("transform").transform().find("Label")->object().getComponent<Text>()->text, "robot / car");
+}
+
+TEST_F(ControlsPageTest, ThePadSlidersShowTheResponseInForceApplyAtOnceAndResetPutsThemBack) {
+  // Under the last rows of a column with room, not over them.
+  ASSERT_NE(page->padBlock->transform().parent(), nullptr);
+  EXPECT_NE(page->padBlock->transform().parent()->object().name(), "Controls");
+  auto value = [](Slider* s) { return s->object().transform().find("Value")->object().getComponent<Text>()->text; };
+  EXPECT_EQ(page->stickDeadZone->value, 20);
+  EXPECT_EQ(value(&*page->stickDeadZone), "20%");
+  EXPECT_EQ(value(&*page->triggerSensitivity), "100%");
+
+  struct Case {
+    const char* what;
+    Ref<Slider> ControlsPage::*slider;
+    float set;
+    float PadResponse::*field;
+    std::string_view key;
+    float inForce;  // what Input answers with afterwards
+    const char* shown;
+  } cases[] = {
+      {"stick dead zone", &ControlsPage::stickDeadZone, 35, &PadResponse::stickDeadZone, PadSettings::kStickDeadZoneKey,
+       0.35f, "35%"},
+      {"trigger dead zone", &ControlsPage::triggerDeadZone, 0, &PadResponse::triggerDeadZone,
+       PadSettings::kTriggerDeadZoneKey, 0, "0%"},
+      {"stick sensitivity", &ControlsPage::stickSensitivity, 150, &PadResponse::stickSensitivity,
+       PadSettings::kStickSensitivityKey, 1.5f, "150%"},
+      {"trigger sensitivity past its end", &ControlsPage::triggerSensitivity, 900, &PadResponse::triggerSensitivity,
+       PadSettings::kTriggerSensitivityKey, 4.0f, "400%"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Slider* s = (page->*c.slider).getOrNull();
+    s->setValue(c.set);
+    EXPECT_FLOAT_EQ(Input::padResponse().*c.field, c.inForce) << "in force at once";
+    EXPECT_EQ(store().getInt(c.key, -1), static_cast<int>(std::lround(c.inForce * 100)));
+    EXPECT_EQ(value(s), c.shown);
+  }
+  // The others kept what they had.
+  EXPECT_FLOAT_EQ(Input::padResponse().stickDeadZone, 0.35f);
+
+  page->ResetControls();
+  const PadResponse d;
+  EXPECT_FLOAT_EQ(Input::padResponse().stickDeadZone, d.stickDeadZone);
+  EXPECT_FLOAT_EQ(Input::padResponse().triggerSensitivity, d.triggerSensitivity);
+  EXPECT_EQ(store().getInt(PadSettings::kStickDeadZoneKey, -1), 20);
+  EXPECT_EQ(store().getInt(PadSettings::kTriggerSensitivityKey, -1), 100);
+  EXPECT_EQ(page->stickDeadZone->value, 20);
+  EXPECT_EQ(value(&*page->triggerSensitivity), "100%");
 }
 
 TEST_F(ControlsPageTest, AClickedEntryTakesTheNextKeySavesItAndShowsWhatMoved) {

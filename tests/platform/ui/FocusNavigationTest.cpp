@@ -157,6 +157,10 @@ TEST_F(FocusNavigationTest, ToggleFlipsAndASlidersLeftAndRightStepItsValue) {
   EXPECT_FLOAT_EQ(slider.value, 70);
   key(KeyCode::LeftArrow);
   EXPECT_FLOAT_EQ(slider.value, 60);
+  // A slider with a step of its own moves by it: a percent slider in fives.
+  slider.step = 5;
+  key(KeyCode::RightArrow);
+  EXPECT_FLOAT_EQ(slider.value, 65);
   key(KeyCode::DownArrow);
   key(KeyCode::Return);
   EXPECT_TRUE(toggle.isOn);
