@@ -57,23 +57,15 @@ bool isUnder(const SceneObject* o, const SceneObject& ancestor) {
   return false;
 }
 
-bool pressedDirection(FocusNavigation::Direction& out) {
-  using D = FocusNavigation::Direction;
-  struct Way {
-    KeyCode key;
-    GamepadButton button;
-    D direction;
-  } ways[] = {{KeyCode::UpArrow, GamepadButton::DPadUp, D::Up},
-              {KeyCode::DownArrow, GamepadButton::DPadDown, D::Down},
-              {KeyCode::LeftArrow, GamepadButton::DPadLeft, D::Left},
-              {KeyCode::RightArrow, GamepadButton::DPadRight, D::Right}};
-  for (const Way& w : ways)
-    if (Input::getKeyDown(w.key) || Input::gamepadButtonDown(w.button)) {
-      out = w.direction;
-      return true;
-    }
-  return false;
-}
+struct Way {
+  KeyCode key;
+  GamepadButton button;
+  FocusNavigation::Direction direction;
+};
+constexpr Way kWays[] = {{KeyCode::UpArrow, GamepadButton::DPadUp, FocusNavigation::Direction::Up},
+                         {KeyCode::DownArrow, GamepadButton::DPadDown, FocusNavigation::Direction::Down},
+                         {KeyCode::LeftArrow, GamepadButton::DPadLeft, FocusNavigation::Direction::Left},
+                         {KeyCode::RightArrow, GamepadButton::DPadRight, FocusNavigation::Direction::Right}};
 
 Vec2 unit(FocusNavigation::Direction d) {
   switch (d) {
@@ -86,6 +78,26 @@ Vec2 unit(FocusNavigation::Direction d) {
 }
 
 }  // namespace
+
+bool FocusNavigation::pressedDirection(Direction& out) {
+  // A new press wins over the one held before it.
+  for (int i = 0; i < 4; ++i)
+    if (Input::getKeyDown(kWays[i].key) || Input::gamepadButtonDown(kWays[i].button)) {
+      heldWay_ = i;
+      repeat_.press();
+      out = kWays[i].direction;
+      return true;
+    }
+  if (heldWay_ < 0) return false;
+  const Way& w = kWays[heldWay_];
+  if (!Input::getKey(w.key) && !Input::gamepadButton(w.button)) {
+    heldWay_ = -1;
+    return false;
+  }
+  if (!repeat_.advance(Time::unscaledDeltaTime())) return false;
+  out = w.direction;
+  return true;
+}
 
 bool FocusNavigation::shown() { return shared().shown; }
 bool FocusNavigation::cancelTaken() { return shared().cancelTaken; }

@@ -1,8 +1,9 @@
 #pragma once
 // Working the user interface without a pointer: one control at a time has the focus, drawn as
 // a bright frame around it; the arrow keys or the d-pad (or a flick of the left stick) move it to
-// the nearest control in that direction on screen; Return or the pad's south button presses it
-// (a toggle flips, a slider's left and right step its value); Esc or the east button presses the
+// the nearest control in that direction on screen, again and again while held (KeyRepeat);
+// Return or the pad's south button presses it (a toggle flips, a slider's left and right step
+// its value); Esc or the east button presses the
 // topmost control marked `cancel` (a Back, Close or No). Return / south and Esc / east are the
 // menus' "submit" and "cancel" actions, so they follow the player's bindings. One per scene's UI,
 // run at the input step right after the pointer routing.
@@ -22,6 +23,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/scene/Handle.h"
+#include "platform/ui/KeyRepeat.h"
 #include "platform/ui/Rect.h"
 
 namespace shift::platform {
@@ -64,9 +66,13 @@ class FocusNavigation {
   const Candidate* firstOnTop() const;
   static bool press(Selectable& control);
   static void step(Selectable& control, int direction);
+  // True when an arrow or the d-pad went down this frame, or one held repeats (KeyRepeat).
+  bool pressedDirection(Direction& out);
 
   std::vector<Candidate> candidates_;
   Ref<Selectable> focus_;
+  int heldWay_ = -1;        // the arrow / d-pad direction held since its press, or -1
+  KeyRepeat repeat_;
   bool stickHeld_ = false;  // the left stick is past its flick threshold
   bool placed_ = false;     // the focus was put on the first control, not moved there by the player
 };

@@ -168,6 +168,38 @@ TEST_F(FocusNavigationTest, ToggleFlipsAndASlidersLeftAndRightStepItsValue) {
   EXPECT_FALSE(toggle.isOn);
 }
 
+TEST_F(FocusNavigationTest, AHeldArrowOrDPadRepeatsTheMoveAfterADelay) {
+  InputFeed::setGamepadConnected(true);
+  key(KeyCode::DownArrow);  // shows the focus
+  struct Case {
+    const char* what;
+    KeyCode key;  // None: the d-pad's button
+    GamepadButton button;
+    int from;     // 1..6
+    int frames;   // held this long at 60 a second
+    int expected;
+  } cases[] = {
+      {"down held 0.3 s moves once", KeyCode::DownArrow, GamepadButton::Count, 1, 18, 3},
+      {"down held 0.45 s moves again at 0.4 s", KeyCode::DownArrow, GamepadButton::Count, 1, 27, 5},
+      {"the d-pad's up held 0.6 s stops at the top", KeyCode::None, GamepadButton::DPadUp, 5, 36, 1},
+      {"right held 1 s stops at the edge", KeyCode::RightArrow, GamepadButton::Count, 3, 60, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UiSystem::current()->focus().focus(grid[c.from - 1]);
+    auto hold = [&](bool down) {
+      if (c.key != KeyCode::None) InputFeed::key(c.key, down);
+      else InputFeed::setGamepadButton(c.button, down);
+    };
+    hold(true);
+    frames(c.frames);
+    hold(false);
+    frames(1);
+    EXPECT_EQ(focused(), grid[c.expected - 1]);
+  }
+  EXPECT_EQ(probe->hits, 0) << "repeats move, never press";
+}
+
 TEST_F(FocusNavigationTest, HeldAndSwitchedOffControlsNeverTakeTheFocus) {
   freshScene();
   SceneObject& pedal = image("Race", canvas->object(), {0, 100}, {200, 60}).object();
