@@ -26,6 +26,7 @@ constexpr float kFrameWidth = 4;        // pixels of the focus frame
 constexpr float kFrameGap = 3;          // between the control's edge and the frame
 constexpr float kCrossWeight = 2;       // sideways distance counts this much more than distance ahead
 constexpr int kSliderSteps = 10;        // a slider's range in steps of the arrow keys
+constexpr size_t kBehindKept = 8;       // covered controls kept to give the focus back to
 
 struct Shared {
   bool shown = false;
@@ -148,6 +149,25 @@ const FocusNavigation::Candidate* FocusNavigation::firstOnTop() const {
   return &candidates_.front();
 }
 
+void FocusNavigation::remember(Selectable* control) {
+  if (!control) return;
+  std::erase_if(behind_, [control](const Ref<Selectable>& r) { return !r || r.getOrNull() == control; });
+  // A few levels of dialogs over pages are all a screen has; the oldest go first.
+  if (behind_.size() >= kBehindKept) behind_.erase(behind_.begin());
+  behind_.emplace_back(control);
+}
+
+const FocusNavigation::Candidate* FocusNavigation::reachedAgain() {
+  // The latest first: closing a dialog over a page returns to the dialog's opener on the page.
+  for (size_t i = behind_.size(); i-- > 0;) {
+    if (const Candidate* c = find(behind_[i].getOrNull())) {
+      behind_.erase(behind_.begin() + static_cast<std::ptrdiff_t>(i), behind_.end());
+      return c;
+    }
+  }
+  return nullptr;
+}
+
 bool FocusNavigation::move(UiSystem& ui, Direction direction) {
   collect(ui);
   const Candidate* from = find(focus_.getOrNull());
@@ -235,7 +255,15 @@ void FocusNavigation::navigate(UiSystem& ui) {
       }
   }
   const Candidate* current = find(focus_.getOrNull());
-  if (!current || placed_) {
+  const Candidate* back = current ? nullptr : reachedAgain();
+  if (back) {
+    // A dialog or a page closed: the focus goes back to the control that opened it.
+    current = back;
+    focus_ = back->control;
+    placed_ = false;
+  } else if (!current || placed_) {
+    // A control covered by a dialog or switched off with its screen is kept to come back to.
+    if (!current) remember(focus_.getOrNull());
     // A new screen or a control that went away: the focus starts again on top, and follows the
     // top while the player has not moved it (the first frames of a screen may still be covered).
     current = firstOnTop();

@@ -17,7 +17,9 @@
 //
 // The focus shows from the first navigation key or pad press, stays shown across scenes and goes
 // as soon as the mouse or a finger presses; a new screen puts it on its first control (in draw
-// order, on the last-drawn canvas that has one). cancelTaken() tells behaviours that handle Esc
+// order, on the last-drawn canvas that has one). A control that lost the focus to a dialog or a
+// page over it, or went with its screen, gets it back when it can be reached again: closing a
+// dialog returns the focus to the control that opened it. cancelTaken() tells behaviours that handle Esc
 // themselves that the user interface took this frame's press.
 #include <vector>
 
@@ -64,6 +66,10 @@ class FocusNavigation {
   void collect(UiSystem& ui);
   const Candidate* find(const Selectable* control) const;
   const Candidate* firstOnTop() const;
+  // Keeps control to give the focus back to once it can be reached again.
+  void remember(Selectable* control);
+  // The latest kept control that is a candidate again (forgetting it and those after it), or nullptr.
+  const Candidate* reachedAgain();
   static bool press(Selectable& control);
   static void step(Selectable& control, int direction);
   // True when an arrow or the d-pad went down this frame, or one held repeats (KeyRepeat).
@@ -71,6 +77,7 @@ class FocusNavigation {
 
   std::vector<Candidate> candidates_;
   Ref<Selectable> focus_;
+  std::vector<Ref<Selectable>> behind_;  // controls that lost the focus to a dialog, latest last
   int heldWay_ = -1;        // the arrow / d-pad direction held since its press, or -1
   KeyRepeat repeat_;
   bool stickHeld_ = false;  // the left stick is past its flick threshold

@@ -104,7 +104,73 @@ TEST_F(FocusNavigationTest, ADialogTakesTheFocusAndEscPressesItsCancelButton) {
   EXPECT_FALSE(FocusNavigation::cancelTaken()) << "only in the frame of the press";
   shade.object().setActive(false);
   frames(1);
-  EXPECT_EQ(focused(), grid[0]) << "back on the menu, the focus starts on top again";
+  EXPECT_EQ(focused(), grid[2]) << "back on the menu, the focus is where it was before the dialog";
+}
+
+TEST_F(FocusNavigationTest, AClosedDialogGivesTheFocusBackToTheControlThatOpenedIt) {
+  // Two dialogs, the second opened from the first; each dimmed over all below it.
+  auto dialog = [&](const char* name) -> SceneObject& {
+    Image& shade = image(name, canvas->object(), {0, 0}, {1280, 720});
+    button(std::string(name) + "Yes", shade.object(), {-100, 0}, {160, 60}, 10);
+    Button& no = button(std::string(name) + "No", shade.object(), {100, 0}, {160, 60}, 11);
+    no.cancel = true;
+    shade.object().setActive(false);
+    return shade.object();
+  };
+  SceneObject& first = dialog("First");
+  SceneObject& second = dialog("Second");
+  enum class Close { Esc, ReturnOnNo, ByCode };
+  struct Case {
+    const char* what;
+    Close close;
+    bool nested;  // the second dialog opened from the first's Yes, closed first
+    int opener;   // 1..6
+  } cases[] = {
+      {"Esc", Close::Esc, false, 4},
+      {"Return on No", Close::ReturnOnNo, false, 6},
+      {"closed by the game", Close::ByCode, false, 2},
+      {"a dialog from a dialog, both by Esc", Close::Esc, true, 3},
+  };
+  key(KeyCode::DownArrow);  // shows the focus
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UiSystem::current()->focus().focus(grid[c.opener - 1]);
+    frames(1);
+    auto close = [&](SceneObject& d) {
+      switch (c.close) {
+        case Close::Esc: key(KeyCode::Escape); break;
+        case Close::ReturnOnNo:
+          key(KeyCode::RightArrow);
+          key(KeyCode::Return);
+          break;
+        case Close::ByCode: break;
+      }
+      // The probe stands for the dialog's own handler: the game hides it.
+      d.setActive(false);
+      frames(1);
+    };
+    first.setActive(true);
+    frames(1);
+    ASSERT_EQ(focused()->object().name(), "FirstYes");
+    if (c.nested) {
+      second.setActive(true);
+      frames(1);
+      ASSERT_EQ(focused()->object().name(), "SecondYes");
+      close(second);
+      EXPECT_EQ(focused()->object().name(), "FirstYes") << "back on the first dialog's opener";
+    }
+    close(first);
+    EXPECT_EQ(focused(), grid[c.opener - 1]);
+  }
+  // An opener that went away while the dialog was up: the screen's first control takes the focus.
+  UiSystem::current()->focus().focus(grid[4]);
+  frames(1);
+  first.setActive(true);
+  frames(1);
+  grid[4]->object().setActive(false);
+  first.setActive(false);
+  frames(1);
+  EXPECT_EQ(focused(), grid[0]);
 }
 
 TEST_F(FocusNavigationTest, APointerPressHidesTheFocusAndItStaysShownAcrossScenes) {
