@@ -52,17 +52,12 @@ class SoundDeviceTest : public testing::EngineTest {
     addTone("test-tone", 1.0f, 440.0f);      // short: uploaded whole
     addTone("test-blip", 0.1f, 880.0f);      // a short one-shot
     addTone("test-long", 2.0f, 330.0f);      // streams under the settings below
-    AudioListener::pause = false;
-    AudioListener::volume = 1;
-    AudioListener::musicVolume = 1;
-    AudioListener::effectsVolume = 1;
     SoundSettings settings;
     settings.streamFromSeconds = 1.5f;
     ASSERT_TRUE(device.openLoopback(kRate, settings)) << "ALC_SOFT_loopback is needed for these tests";
     listenerObject = &scene().createObject("Camera");
     listenerObject->addComponent<AudioListener>();
   }
-  void TearDown() override { AudioListener::pause = false; }
 
   AudioSource& source(const char* clip, bool loop = true) {
     SceneObject& o = scene().createObject(clip);
