@@ -10,6 +10,7 @@
 // OnGUI, the physics callbacks and OnDestroy (at the end of the frame that
 // destroyed it). Every call is made through the frame loop's guard: an error
 // thrown inside is logged with class, method and object, and play goes on.
+#include <concepts>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -166,12 +167,7 @@ class SceneObject : public Tracked {
   Component& addComponent(std::unique_ptr<Component> c) { return attach(std::move(c)); }
   // First component of type T (or derived), or nullptr.
   template <typename T>
-  T* getComponent() const {
-    for (auto& c : components_)
-      if (!c->destroyed_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
-  }
+  T* getComponent() const;
   // First component of type T (or derived); throws MissingReference ("<path> has no <Class>") when
   // there is none, as an unset reference would.
   template <typename T>
@@ -181,13 +177,7 @@ class SceneObject : public Tracked {
   }
   // Every component of type T (or derived).
   template <typename T>
-  std::vector<T*> getComponents() const {
-    std::vector<T*> out;
-    for (auto& c : components_)
-      if (!c->destroyed_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-    return out;
-  }
+  std::vector<T*> getComponents() const;
   // First T here or below, depth first; inactive children only when includeInactive.
   template <typename T>
   T* getComponentInChildren(bool includeInactive = false) const;
@@ -229,6 +219,38 @@ class SceneObject : public Tracked {
 };
 
 inline Transform& Component::transform() const { return object_->transform(); }
+
+// A class with registry hooks of its own or inherited from a registered base.
+template <typename T>
+concept RegisteredComponent = requires {
+  { T::staticClass() } -> std::same_as<ClassInfo&>;
+};
+
+// c as a T, or nullptr. A dynamic_cast that misses compares type names as strings at every level
+// of the class; the registered class chain rules most misses out with a few pointer compares.
+template <typename T>
+T* componentAs(Component* c) {
+  if constexpr (RegisteredComponent<T>)
+    if (!c->classInfo().isA(T::staticClass())) return nullptr;
+  return dynamic_cast<T*>(c);
+}
+
+template <typename T>
+T* SceneObject::getComponent() const {
+  for (auto& c : components_)
+    if (!c->destroyed_)
+      if (auto* t = componentAs<T>(c.get())) return t;
+  return nullptr;
+}
+
+template <typename T>
+std::vector<T*> SceneObject::getComponents() const {
+  std::vector<T*> out;
+  for (auto& c : components_)
+    if (!c->destroyed_)
+      if (auto* t = componentAs<T>(c.get())) out.push_back(t);
+  return out;
+}
 
 template <typename T>
 T* Component::getComponent() const {

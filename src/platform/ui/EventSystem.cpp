@@ -37,7 +37,7 @@ SceneObject* EventSystem::raycast(Vec2 screen) const {
 bool EventSystem::hasActiveModule() const {
   // A plain loop: getComponents would allocate on every frame's routing.
   for (auto& c : object().components()) {
-    auto* m = dynamic_cast<StandaloneInputModule*>(c.get());
+    auto* m = componentAs<StandaloneInputModule>(c.get());
     if (m && m->isActiveAndEnabled() && m->isModuleActive()) return true;
   }
   return false;

@@ -39,7 +39,7 @@ bool Selectable::isInteractable() const {
   if (!interactable || !isActiveAndEnabled()) return false;
   for (const Transform* t = &transform(); t; t = t->parent())
     for (auto& c : t->object().components()) {
-      auto* g = dynamic_cast<CanvasGroup*>(c.get());
+      auto* g = componentAs<CanvasGroup>(c.get());
       if (g && g->enabled() && !g->interactable) return false;
     }
   return true;

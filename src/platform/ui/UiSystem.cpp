@@ -152,7 +152,7 @@ void UiSystem::applyLooks() {
       e.look = UiElement::Look::Pressed;
     else if (e.control == hovered_)
       e.look = UiElement::Look::Hovered;
-    if (e.look == UiElement::Look::Normal || !dynamic_cast<const Image*>(e.graphic)) continue;
+    if (e.look == UiElement::Look::Normal || !componentAs<Image>(e.graphic)) continue;
     Color& c = e.color;
     if (e.look == UiElement::Look::Pressed) {
       c.r *= kPressedShade;
@@ -173,20 +173,20 @@ void UiSystem::walk(SceneObject& o, Canvas& root, float alpha, bool blocks, Cont
     if (auto* rt = o.getComponent<RectTransform>()) rt->applyLayout();
   }
   for (auto& c : o.components()) {
-    auto* group = dynamic_cast<CanvasGroup*>(c.get());
+    auto* group = componentAs<CanvasGroup>(c.get());
     if (!group || !group->enabled()) continue;
     alpha *= math::clamp01(group->alpha);
     blocks = blocks && group->blocksRaycasts;
   }
   // A slider is dragged, not pushed: it keeps its look so the handle stays under the finger.
   if (auto* control = o.getComponent<Selectable>();
-      control && control->isInteractable() && !dynamic_cast<const Slider*>(control)) {
+      control && control->isInteractable() && !componentAs<Slider>(control)) {
     scope.control = control;
     if (auto* rt = o.getComponent<RectTransform>()) scope.centre = o.transform().transformPoint(Vec3(rt->rect().center(), 0));
     else scope.centre = o.transform().position();
   }
   for (auto& c : o.components()) {
-    auto* g = dynamic_cast<Graphic*>(c.get());
+    auto* g = componentAs<Graphic>(c.get());
     if (!g || !g->enabled()) continue;
     RectTransform* rt = g->rectTransform();
     if (!rt) continue;

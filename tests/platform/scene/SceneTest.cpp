@@ -10,6 +10,23 @@ namespace shift::testing {
 namespace {
 using namespace shift::platform;
 
+// Shapes of class the lookup by type meets: a subclass without hooks of its own, a registered class
+// above an unregistered one, and an interface beside the component base.
+class LoudRecorder : public Recorder {};
+class Muffled : public Behaviour {};
+class MuffledLeaf : public Muffled {
+  SHIFT_CLASS(MuffledLeaf, Behaviour)
+};
+class Listener {
+ public:
+  virtual ~Listener() = default;
+};
+class ListeningRecorder : public Recorder, public Listener {
+  SHIFT_CLASS(ListeningRecorder, Recorder)
+};
+SHIFT_REGISTER(MuffledLeaf) {}
+SHIFT_REGISTER(ListeningRecorder) {}
+
 class SceneLifecycle : public EngineTest {
  protected:
   SceneLifecycle() { journal().clear(); }
@@ -117,6 +134,40 @@ TEST_F(SceneLifecycle, RequireFindsTheComponentOrThrowsTheMissingReferenceNaming
   } catch (const MissingReference& e) {
     EXPECT_STREQ(e.what(), "Bare has no Recorder");
   }
+}
+
+TEST_F(SceneLifecycle, GetComponentFindsEachClassByItsBasesAndNothingElse) {
+  SceneObject& o = scene().createObject("o");
+  auto& loud = o.addComponent<LoudRecorder>();
+  auto& leaf = o.addComponent<MuffledLeaf>();
+  auto& listening = o.addComponent<ListeningRecorder>();
+  const struct {
+    const char* asked;
+    Component* found;
+    Component* expected;
+    size_t all;
+    size_t expectedAll;
+  } cases[] = {
+      {"Recorder", o.getComponent<Recorder>(), &loud, o.getComponents<Recorder>().size(), 2},
+      {"LoudRecorder", o.getComponent<LoudRecorder>(), &loud, o.getComponents<LoudRecorder>().size(), 1},
+      {"Muffled", o.getComponent<Muffled>(), &leaf, o.getComponents<Muffled>().size(), 1},
+      {"MuffledLeaf", o.getComponent<MuffledLeaf>(), &leaf, o.getComponents<MuffledLeaf>().size(), 1},
+      {"ListeningRecorder", o.getComponent<ListeningRecorder>(), &listening,
+       o.getComponents<ListeningRecorder>().size(), 1},
+      {"Behaviour", o.getComponent<Behaviour>(), &loud, o.getComponents<Behaviour>().size(), 3},
+      {"Component", o.getComponent<Component>(), &loud, o.getComponents<Component>().size(), 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.asked);
+    EXPECT_EQ(c.found, c.expected);
+    EXPECT_EQ(c.all, c.expectedAll);
+  }
+  EXPECT_EQ(o.getComponent<Listener>(), static_cast<Listener*>(&listening));
+  SceneObject& other = scene().createObject("other");
+  other.addComponent<MuffledLeaf>();
+  EXPECT_EQ(other.getComponent<Recorder>(), nullptr);
+  EXPECT_EQ(other.getComponent<Listener>(), nullptr);
+  EXPECT_TRUE(other.getComponents<LoudRecorder>().empty());
 }
 
 TEST_F(SceneLifecycle, ListIndexOutsideIsAnErrorNotACrash) {
