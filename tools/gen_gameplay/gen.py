@@ -13,6 +13,10 @@ from common import (BRA, CAMERA_WALLS, CAR_CAMERA, CAR_CAMERA_CLIP, CAR_FORMS, C
 from scene_builders import (GEAR_SPRITES, bind, img, key, obj, ref, rt, txt, vehicle_sound, write,  # noqa: E402
                             write_gear_sprites)
 
+# A player car left on its side this many seconds rights itself where it lies, saying so.
+RIGHT_AFTER = 2.0
+RIGHTED_NOTICE = key("RightedNotice")
+
 
 def build_mission(lv):
     with lv.ids():
@@ -116,7 +120,8 @@ for k, (name, body, trim, scale) in enumerate(CHARACTERS):
         {"type": "Rigidbody", "fields": {"mass": 1200, "centerOfMass": [0, 0.1, 0]}},
         {"type": "BoxCollider", "fields": {"size": [1.8, 0.7, 4.2], "center": [0, 0.75, 0]}},
         {"type": "CarController", "fields": {"topSpeed": 110, "engineTorque": 420}},
-        {"type": "CarInputStage"}] + vehicle_sound()
+        {"type": "CarInputStage", "fields": {"rightAfter": RIGHT_AFTER, "rightedNotice": ref(RIGHTED_NOTICE)}}]
+        + vehicle_sound()
         + car_scripts,
         [shell, light, muzzle, mount] + level_parts("car_children", k) + model_rest + [smoke],
         key=CAR_FORMS[k], tag="PlayerCar", active=False)
@@ -252,6 +257,10 @@ swap_notice = obj("SwapNotice", [rt((0, -196), (640, 44), (0.5, 1), (0.5, 1), (0
                   [label("Text", "The enemy robots turned into cars too!", (0, 0), (620, 44), 22, "#FFD0A0")],
                   active=False)
 hud.append(swap_notice)
+# Said when a car left on its side puts itself back on its wheels where it lay.
+hud.append(obj("RightedNotice", [rt((0, -246), (640, 44), (0.5, 1), (0.5, 1), (0.5, 1)), img("#14324AD8", False)],
+               [label("Text", "Your car was put back on its wheels", (0, 0), (620, 44), 22, "#CDE8FF")],
+               key=RIGHTED_NOTICE, active=False))
 hud += [h for lv in levels_and_streets for h in lv.hud]
 objects.append(obj("HUD", [rt(), {"type": "Canvas", "fields": {"sortingOrder": 0}}], hud, key=HUD))
 

@@ -5,8 +5,8 @@
 # are standing, so the goal is finite and shown as "n / N". The robots hit back once the player is
 # in reach; the robot's health bar shows it and a knock-out loses the level. The stage behaviour
 # counts the robots put down, clears their bodies, stops the spawner once the last reinforcement
-# is sent and, when all of them are down, reveals stage two: the checkpoint on the street north of
-# the square (a zone that ends the level through the stage's Wait2 call, its marker on the
+# is sent and, when all of them are down, reveals stage two: the checkpoint on the crossing north-west
+# of the square (a zone that ends the level through the stage's Wait2 call, its marker on the
 # minimap) and its hint. The timer under the mission loses the level when it runs out; the spill
 # down the start street loses it too.
 from common import GAME_CONTROLLER, KNOCK_OUT_REASON, ROBOT_FORMS, ROOT, SHOOT
@@ -18,7 +18,7 @@ from scene_builders import bind, img, key, obj, ref, rt, txt, write
 ENEMY_SPOTS = [(-6, -20, 160), (0, -16, 180), (6, -20, 200)]
 ENEMY_SPEED = 3.2
 ENEMY_TURN = 4
-# The spawner stands south of the monument (its plinth covers |x|, |z| < 5) and places robots up to
+# The spawner stands south of the monument (its round plinth is 5 in radius) and places robots up to
 # `radius` units either way of itself; the cap counts every enemy robot standing in the scene.
 SPAWNER = (0, -14)
 SPAWN_RADIUS = 5
@@ -32,9 +32,11 @@ CLOSE_IN = 1.8
 BLOW_DAMAGE = 4
 BLOW_REACH = 2.6
 BLOW_INTERVAL = 2.0
-# The checkpoint spans the street north of the square.
-CHECKPOINT = (0, 40)
-CHECKPOINT_SIZE = (20, 4, 14)
+# The checkpoint covers the crossing north-west of the square: from where the fight ends, a car
+# reaches it in a straight line that passes well clear of the monument (a checkpoint behind the
+# monument drew newcomers head-on into its plinth), and its marker stays in sight on the way.
+CHECKPOINT = (-40, 40)
+CHECKPOINT_SIZE = (22, 4, 22)
 ENEMY_TEMPLATE = "Level1EnemyRobot"
 
 

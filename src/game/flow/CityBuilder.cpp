@@ -261,7 +261,17 @@ void CityBuilder::square(SceneObject& root) {
   sq.transform().setLocalPosition(kSquareCentre);
   piece(sq, "Plaza", {0, 0, 0}, {kBlockSize, kPavementTop, kBlockSize}, kPlaza);
   piece(sq, "Inlay", {0, kPavementTop, 0}, {40, 0.02f, 40}, kPavementColor);
-  solid(sq, "Plinth", {0, kPavementTop, 0}, {10, 1, 10}, kPavementColor);
+  // The plinth is round, and so is what a car meets of it: a car driven into it glances off and
+  // steers away instead of sticking flat against a face.
+  SceneObject& plinth = piece(sq, "Plinth", {0, kPavementTop + 0.5f, 0}, {10, 0.5f, 10}, kPavementColor, "cylinder");
+  plinth.setTag(std::string(tags::City));
+  // A standing capsule whose straight part reaches well below the ground and above the tallest
+  // vehicle: a round upright wall, which pushes a car sideways only, never up onto it.
+  auto& round = plinth.addComponent<platform::CapsuleCollider>();
+  round.radius = 5;
+  round.height = 24;
+  round.friction = 0.05f;
+  ++buildingCount;
   solid(sq, "Monument", {0, kPavementTop + 1, 0}, {3, 16, 3}, kWhite);
   piece(sq, "Cap", {0, kPavementTop + 17, 0}, {3.6f, 1, 3.6f}, kYellow);
   for (float sx : {-24.0f, 24.0f})

@@ -15,7 +15,7 @@
 //   streets       14 wide, centre lines x = +-40, +-120, +-200, +-280 and the same for z; the
 //                 streets at +-280 are the ring road round the district
 //   square        block (0, 0): open paved plaza |x|, |z| < 33 around the monument at (0, 0, 0)
-//                 (its solid plinth is 10 x 10); trees stand at (+-24, 0, +-24)
+//                 (its round plinth is 10 across; cars glance off it); trees stand at (+-24, 0, +-24)
 //   hospital      block (2, 1): building 44 x 26 centred (160, 0, 92), door facing south;
 //                 ambulance bay 4 x 8 (long side along z) at (160, 0, 62); door step (160, 0, 77)
 //   parking       block (-2, -1): open lot 62 x 62 around (-160, 0, -80); two rows of 13 bays

@@ -1,12 +1,15 @@
 #include "game/player/CarInputStage.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/player/carcontrller.h"
 #include "game/state/SavedKeys.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/physics/CarController.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/Time.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/Engine.h"
 #include "platform/store/Store.h"
@@ -23,6 +26,10 @@ SHIFT_REGISTER(CarInputStage) {
   r.field<&CarInputStage::continuousForwardAndReverse>("continuousForwardAndReverse");
   r.field<&CarInputStage::resetKey>("resetKey");
   r.field<&CarInputStage::steerInput>("steerInput", Access::ReadOnly);
+  r.field<&CarInputStage::rightAfter>("rightAfter");
+  r.field<&CarInputStage::rightedNotice>("rightedNotice");
+  r.field<&CarInputStage::rightedNoticeSeconds>("rightedNoticeSeconds");
+  r.field<&CarInputStage::tippedTime>("tippedTime", Access::ReadOnly);
 }
 
 namespace {
@@ -48,6 +55,15 @@ void CarInputStage::OnDisable() {
 
 void CarInputStage::Update() {
   if (resetCode_ != KeyCode::None && Input::getKeyDown(resetCode_)) resetRequested_ = true;
+  if (noticeLeft_ > 0) {
+    noticeLeft_ -= platform::Time::deltaTime();
+    if (noticeLeft_ <= 0)
+      if (platform::SceneObject* notice = rightedNotice.getOrNull()) notice->setActive(false);
+  }
+}
+
+bool CarInputStage::tippedOver(const platform::Vec3& up, float speed) {
+  return up.y < 0.5f && std::fabs(speed) < 2.0f;
 }
 
 void CarInputStage::step() {
@@ -71,9 +87,21 @@ void CarInputStage::step() {
   const Pedals p = pedals(forward, reverse, target->forwardSpeed(), continuousForwardAndReverse, ctrl);
   target->setInput(steerInput, p.throttle, p.brake, handbrake);
 
+  const platform::Rigidbody* body = target->rigidbody();
+  const float speed = body ? glm::length(body->velocity()) : std::fabs(target->forwardSpeed());
+  tippedTime = tippedOver(target->transform().up(), speed) ? tippedTime + platform::Time::fixedDeltaTime() : 0;
+  if (rightAfter > 0 && tippedTime >= rightAfter) {
+    platform::Log::info("The car lay on its side; it is back on its wheels where it was");
+    resetRequested_ = true;
+    if (platform::SceneObject* notice = rightedNotice.getOrNull()) {
+      notice->setActive(true);
+      noticeLeft_ = rightedNoticeSeconds;
+    }
+  }
   if (resetRequested_) {
     target->reset();
     resetRequested_ = false;
+    tippedTime = 0;
   }
 }
 

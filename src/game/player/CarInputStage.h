@@ -11,6 +11,9 @@
 //              Otherwise forward is throttle and reverse is brake, and a held Ctrl key turns
 //              reverse into backward throttle
 //   reset      the reset key (default Return) puts the car back on its wheels at the next step
+//   righting   a car left on its side or roof, and all but still, for `rightAfter` seconds is put
+//              back on its wheels where it lies (0: never), and `rightedNotice` says so for
+//              `rightedNoticeSeconds`: a newcomer need not know the reset key to drive on
 #include <string>
 
 #include "platform/input/KeyCode.h"
@@ -36,6 +39,10 @@ class CarInputStage : public platform::Behaviour {
   bool continuousForwardAndReverse = true;
   std::string resetKey = "return";  // key name; empty turns the reset off
   float steerInput = 0;             // the stored steer input, -1..1
+  float rightAfter = 0;             // seconds tipped over before the car rights itself; 0: never
+  platform::Ref<platform::SceneObject> rightedNotice;  // optional: shown when the car righted itself
+  float rightedNoticeSeconds = 3;
+  float tippedTime = 0;             // seconds the car has lain tipped over and still
 
   // Hands the stage to the car (taking the car on this object when none is set).
   void OnEnable() override;
@@ -48,11 +55,15 @@ class CarInputStage : public platform::Behaviour {
   void step();
   // Throttle and brake from the pedals and the car's signed forward speed v (units/s).
   static Pedals pedals(float forward, float reverse, float v, bool continuous, bool ctrlHeld);
+  // True when a car whose up axis is `up` lies on its side or roof (tilted past 60 degrees) and
+  // moves slower than 2 units/s (`speed`): stuck, as no driving puts it back on its wheels.
+  static bool tippedOver(const platform::Vec3& up, float speed);
 
  private:
   platform::Ref<platform::CarController> fed_;
   platform::KeyCode resetCode_ = platform::KeyCode::None;
   bool resetRequested_ = false;
+  float noticeLeft_ = 0;
 };
 
 }  // namespace shift::game

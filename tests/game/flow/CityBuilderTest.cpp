@@ -41,8 +41,13 @@ class CityBuilderTest : public EngineTest {
       if (o->compareTag("City")) out.push_back(o);
     return out;
   }
-  // The ground rectangle a solid's box covers (the city's solids turn only by half turns).
+  // The ground rectangle a solid's box (or the round plinth's capsule) covers (the city's solids
+  // turn only by half turns).
   static Area footprint(const SceneObject& o) {
+    if (const CapsuleCollider* ball = o.getComponent<CapsuleCollider>()) {
+      const Vec3 c = o.transform().transformPoint(ball->center);
+      return {c.x - ball->radius, c.x + ball->radius, c.z - ball->radius, c.z + ball->radius};
+    }
     const BoxCollider& box = *o.getComponent<BoxCollider>();
     const Vec3 c = o.transform().transformPoint(box.center);
     const Vec3 half = box.size * o.transform().lossyScale() * 0.5f;
@@ -92,10 +97,13 @@ TEST_F(CityBuilderTest, EverySolidIsTaggedCityAndCollidesButTheGroundIsNot) {
   EXPECT_GT(found.size(), 150u);
   EXPECT_EQ(static_cast<int>(found.size()), city.buildingCount);
   for (SceneObject* o : found) {
-    const BoxCollider* box = o->getComponent<BoxCollider>();
-    ASSERT_NE(box, nullptr) << o->path();
-    EXPECT_TRUE(box->inWorld()) << o->path();
-    EXPECT_FALSE(box->isTrigger) << o->path();
+    // Boxes, but the monument's plinth is round so that cars glance off it.
+    const bool plinth = o->path() == "City/District/Square/Plinth";
+    const Collider* shape = plinth ? static_cast<const Collider*>(o->getComponent<CapsuleCollider>())
+                                   : o->getComponent<BoxCollider>();
+    ASSERT_NE(shape, nullptr) << o->path();
+    EXPECT_TRUE(shape->inWorld()) << o->path();
+    EXPECT_FALSE(shape->isTrigger) << o->path();
   }
   SceneObject* ground = scene().findPath("City/District/Ground");
   ASSERT_NE(ground, nullptr);

@@ -128,6 +128,55 @@ TEST_F(CarInputStageTest, TheResetKeyPutsTheCarBackOnItsWheels) {
   EXPECT_GT(car->transform().up().y, 0.99f);
 }
 
+TEST(CarInputStage, TippedOverMeansOnItsSideOrRoofAndAllButStill) {
+  struct Case {
+    const char* what;
+    Vec3 up;
+    float speed;
+    bool tipped;
+  } cases[] = {
+      {"upright, stopped", {0, 1, 0}, 0, false},
+      {"leaning 45 degrees on a slope", {0.7071f, 0.7071f, 0}, 0, false},
+      {"on its side, stopped", {1, 0, 0}, 0, true},
+      {"on its roof, rocking", {0, -1, 0}, 1.5f, true},
+      {"on its side, still sliding", {0, 0, 1}, 5, false},
+      {"on its side, sliding backward", {1, 0, 0}, -5, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(CarInputStage::tippedOver(c.up, c.speed), c.tipped);
+  }
+}
+
+TEST_F(CarInputStageTest, ACarLeftOnItsRoofRightsItselfWhereItLiesAndSaysSo) {
+  SceneObject& notice = scene().createObject("RightedNotice");
+  notice.setActive(false);
+  stage->rightAfter = 1;
+  stage->rightedNotice = &notice;
+  stage->rightedNoticeSeconds = 2;
+  car->transform().setPosition({30, 3, -12});
+  car->transform().setRotation(math::euler(0, 40, 180));
+  steps(45);  // it falls onto its roof and lies there, under a second
+  ASSERT_LT(car->transform().up().y, 0.5f);
+  EXPECT_FALSE(notice.activeSelf());
+  steps(60);
+  EXPECT_GT(car->transform().up().y, 0.99f);
+  EXPECT_NEAR(car->transform().position().x, 30, 2);
+  EXPECT_NEAR(car->transform().position().z, -12, 2);
+  EXPECT_TRUE(notice.activeSelf());
+  EXPECT_FLOAT_EQ(stage->tippedTime, 0);
+  steps(150);  // the notice goes after its seconds
+  EXPECT_FALSE(notice.activeSelf());
+}
+
+TEST_F(CarInputStageTest, WithoutRightingATippedCarStaysAsItIs) {
+  car->transform().setPosition({0, 3, 0});  // clear of the ground, upside down
+  car->transform().setRotation(math::euler(0, 0, 180));
+  steps(300);
+  EXPECT_LT(car->transform().up().y, 0.5f);
+  EXPECT_GT(stage->tippedTime, 4);
+}
+
 TEST_F(CarInputStageTest, DisablingTheStageTakesItBackFromTheCar) {
   ASSERT_TRUE(car->hasInputStage());
   stage->setEnabled(false);
