@@ -230,8 +230,13 @@ concept RegisteredComponent = requires {
 // of the class; the registered class chain rules most misses out with a few pointer compares.
 template <typename T>
 T* componentAs(Component* c) {
-  if constexpr (RegisteredComponent<T>)
-    if (!c->classInfo().isA(T::staticClass())) return nullptr;
+  if constexpr (RegisteredComponent<T>) {
+    // Walked here rather than through isA: the layout walk asks this thousands of times a frame.
+    static const ClassInfo& wanted = T::staticClass();
+    const ClassInfo* k = &c->classInfo();
+    while (k != &wanted)
+      if (!(k = k->base())) return nullptr;
+  }
   return dynamic_cast<T*>(c);
 }
 
