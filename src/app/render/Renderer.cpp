@@ -661,16 +661,18 @@ void beginFrameTarget(FrameContext& f) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-// The sky first, without depth: drawing it last at the far plane to fill only the gaps measured
-// several times slower on llvmpipe.
+// The sky after the opaque meshes, at the far plane and depth tested: only the pixels nothing
+// covers are shaded, which on a software rasteriser is most of the cost of a full-screen pass.
 void drawSky(FrameContext& f) {
   GpuObjects& d = f.gl;
   const RenderList& list = f.list;
   if (!list.sky.enabled) return;
   const SunLight& sun = list.sun;
   const Fog& fog = list.fog;
-  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
   glUseProgram(d.skyProgram);
   const Mat4 inv = glm::inverse(f.viewProj);
   glUniformMatrix4fv(d.sky.invViewProj, 1, GL_FALSE, glm::value_ptr(inv));
@@ -1472,13 +1474,13 @@ void Renderer::render(const RenderList& list, int width, int height) {
     drawShadowMap(f);
   }
   {
-    PassScope pass(t, Pass::Sky);
+    PassScope pass(t, Pass::Opaque);
     beginFrameTarget(f);
-    drawSky(f);
+    drawOpaqueMeshes(f);
   }
   {
-    PassScope pass(t, Pass::Opaque);
-    drawOpaqueMeshes(f);
+    PassScope pass(t, Pass::Sky);
+    drawSky(f);
   }
   {
     PassScope pass(t, Pass::Blended);
