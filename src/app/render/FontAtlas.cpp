@@ -40,7 +40,16 @@ bool FontAtlas::load(const std::string& regularPath, const std::string& boldPath
     std::vector<uint8_t> pixels(static_cast<size_t>(side) * static_cast<size_t>(side));
     stbtt_pack_context pack;
     if (!stbtt_PackBegin(&pack, pixels.data(), side, side, 0, 1, nullptr)) continue;
-    bool ok = true;
+    // A solid block first, kept apart from the glyphs by the packer: a sample at its centre reads
+    // full coverage even through linear filtering.
+    constexpr int kSolid = 4;
+    stbrp_rect solid{};
+    solid.w = solid.h = kSolid;
+    stbrp_pack_rects(static_cast<stbrp_context*>(pack.pack_info), &solid, 1);
+    bool ok = solid.was_packed != 0;
+    if (ok)
+      for (int y = 0; y < kSolid; ++y)
+        std::fill_n(pixels.begin() + static_cast<std::ptrdiff_t>((solid.y + y) * side + solid.x), kSolid, uint8_t{255});
     std::array<stbtt_packedchar, kCharCount> packed{};
     for (int f = 0; f < 2 && ok; ++f) {
       auto& faces = f == 0 ? regular_ : bold_;
@@ -70,6 +79,9 @@ bool FontAtlas::load(const std::string& regularPath, const std::string& boldPath
     if (!ok) continue;
     width_ = height_ = side;
     pixels_ = std::move(pixels);
+    const float centre = static_cast<float>(kSolid) * 0.5f;
+    solidUv_ = Vec2((static_cast<float>(solid.x) + centre) / static_cast<float>(side),
+                    (static_cast<float>(solid.y) + centre) / static_cast<float>(side));
     return true;
   }
   error = regularPath + ": the glyphs do not fit a 4096 x 4096 atlas";

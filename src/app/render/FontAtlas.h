@@ -32,6 +32,9 @@ class FontAtlas {
   int height() const { return height_; }
   // The atlas coverage, width() * height() bytes, top row first.
   const std::vector<uint8_t>& pixels() const { return pixels_; }
+  // Atlas coordinates (0..1) of a fully covered spot, safe to sample with linear filtering: plain
+  // quads drawn through it share the glyphs' texture and so their draw call.
+  Vec2 solidUv() const { return solidUv_; }
 
   // Height of a line of text at this pixel size.
   float lineHeight(float size, bool bold = false) const;
@@ -64,6 +67,7 @@ class FontAtlas {
 
   int width_ = 0, height_ = 0;
   std::vector<uint8_t> pixels_;
+  Vec2 solidUv_{0, 0};
   std::array<Baked, kBakedSizes.size()> regular_{}, bold_{};
 };
 

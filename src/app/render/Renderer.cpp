@@ -1047,14 +1047,19 @@ void drawOverlay(FrameContext& f, PassTimer& timer) {
     d.overlayBatches.clear();
     d.overlaySplit = 0;
     const std::string_view chars(list.chars);
+    const Vec2 fontSolid = f.fonts.solidUv();
+    const Vec4 solid(fontSolid, fontSolid);
     for (uint32_t n = 0; n < list.overlay.size(); ++n) {
       const OverlayItem& item = list.overlay[n];
       if (n == list.sponsorCardFirst) d.overlaySplit = d.overlayBatches.size();
       const uint32_t color = packColor(item.color);
       if (item.color.a <= 0) continue;
       if (item.kind == OverlayItem::Kind::Quad) {
-        d.addOverlayQuad(item, item.rect.x, item.rect.y, item.rect.x + item.rect.w, item.rect.y + item.rect.h, item.uv,
-                         color, d.textureFor(item.texture));
+        // Plain quads sample the glyphs' solid spot, so panels and the text on them stay one draw.
+        const GLuint texture = d.textureFor(item.texture);
+        const bool plain = texture == d.whiteTexture;
+        d.addOverlayQuad(item, item.rect.x, item.rect.y, item.rect.x + item.rect.w, item.rect.y + item.rect.h,
+                         plain ? solid : item.uv, color, plain ? d.fontTexture : texture);
       } else {
         if (item.textFirst >= chars.size()) continue;
         const std::string_view text = chars.substr(item.textFirst, item.textLength);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "app/render/FontAtlas.h"
 
@@ -101,6 +102,32 @@ TEST_F(FontAtlasTest, UnknownCharactersAndBrokenUtf8ShowAsQuestionMarks) {
   EXPECT_FLOAT_EQ(euro.x1 - euro.x0, q.x1 - q.x0);
   EXPECT_EQ(broken.glyphs, 1);
   EXPECT_EQ(lay("\xc3\xa9t\xc3\xa9", {0, 0, 100, 100}, 20, false, TextAlign::UpperLeft).glyphs, 3);
+}
+
+TEST_F(FontAtlasTest, SolidSpotIsFullyCoveredAndNoGlyphOverlapsIt) {
+  const int w = atlas_->width(), h = atlas_->height();
+  const Vec2 uv = atlas_->solidUv();
+  const int cx = static_cast<int>(uv.x * static_cast<float>(w)), cy = static_cast<int>(uv.y * static_cast<float>(h));
+  ASSERT_GE(cx, 1);
+  ASSERT_GE(cy, 1);
+  ASSERT_LT(cx, w - 1);
+  ASSERT_LT(cy, h - 1);
+  // Linear filtering at the centre reads the 2 x 2 texels around it; one more ring for rounding.
+  for (int y = cy - 1; y <= cy; ++y)
+    for (int x = cx - 1; x <= cx; ++x) EXPECT_EQ(atlas_->pixels()[static_cast<size_t>(y * w + x)], 255) << x << "," << y;
+  std::string all;
+  for (int c = 33; c < 127; ++c) all += static_cast<char>(c);
+  for (float size : FontAtlas::kBakedSizes)
+    for (bool bold : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << "size " << size << (bold ? " bold" : ""));
+      atlas_->layout(all, {0, 0, 100000, 1000}, size, bold, false, TextAlign::UpperLeft, [&](const GlyphQuad& q) {
+        const bool apart = q.u1 * static_cast<float>(w) <= static_cast<float>(cx - 1) ||
+                           q.u0 * static_cast<float>(w) >= static_cast<float>(cx + 1) ||
+                           q.v1 * static_cast<float>(h) <= static_cast<float>(cy - 1) ||
+                           q.v0 * static_cast<float>(h) >= static_cast<float>(cy + 1);
+        EXPECT_TRUE(apart) << q.u0 << "," << q.v0 << " - " << q.u1 << "," << q.v1;
+      });
+    }
 }
 
 }  // namespace
