@@ -16,6 +16,9 @@ from scene_builders import (GEAR_SPRITES, bind, img, key, obj, ref, rt, txt, veh
 # A player car left on its side this many seconds rights itself where it lies, saying so.
 RIGHT_AFTER = 2.0
 RIGHTED_NOTICE = key("RightedNotice")
+# A player car pushed this many seconds against something it cannot move says how to back out.
+STUCK_AFTER = 1.5
+STUCK_NOTICE = key("StuckNotice")
 
 
 def build_mission(lv):
@@ -120,7 +123,8 @@ for k, (name, body, trim, scale) in enumerate(CHARACTERS):
         {"type": "Rigidbody", "fields": {"mass": 1200, "centerOfMass": [0, 0.1, 0]}},
         {"type": "BoxCollider", "fields": {"size": [1.8, 0.7, 4.2], "center": [0, 0.75, 0]}},
         {"type": "CarController", "fields": {"topSpeed": 110, "engineTorque": 420}},
-        {"type": "CarInputStage", "fields": {"rightAfter": RIGHT_AFTER, "rightedNotice": ref(RIGHTED_NOTICE)}}]
+        {"type": "CarInputStage", "fields": {"rightAfter": RIGHT_AFTER, "rightedNotice": ref(RIGHTED_NOTICE),
+                                             "stuckAfter": STUCK_AFTER, "stuckNotice": ref(STUCK_NOTICE)}}]
         + vehicle_sound()
         + car_scripts,
         [shell, light, muzzle, mount] + level_parts("car_children", k) + model_rest + [smoke],
@@ -261,6 +265,9 @@ hud.append(swap_notice)
 hud.append(obj("RightedNotice", [rt((0, -246), (640, 44), (0.5, 1), (0.5, 1), (0.5, 1)), img("#14324AD8", False)],
                [label("Text", "Your car was put back on its wheels", (0, 0), (620, 44), 22, "#CDE8FF")],
                key=RIGHTED_NOTICE, active=False))
+hud.append(obj("StuckNotice", [rt((0, -296), (640, 44), (0.5, 1), (0.5, 1), (0.5, 1)), img("#4A3A14D8", False)],
+               [label("Text", "Stuck? Back up with [{reverse}], then steer round", (0, 0), (620, 44), 22, "#FFE8B0")],
+               key=STUCK_NOTICE, active=False))
 hud += [h for lv in levels_and_streets for h in lv.hud]
 objects.append(obj("HUD", [rt(), {"type": "Canvas", "fields": {"sortingOrder": 0}}], hud, key=HUD))
 

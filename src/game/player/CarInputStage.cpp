@@ -30,6 +30,9 @@ SHIFT_REGISTER(CarInputStage) {
   r.field<&CarInputStage::rightedNotice>("rightedNotice");
   r.field<&CarInputStage::rightedNoticeSeconds>("rightedNoticeSeconds");
   r.field<&CarInputStage::tippedTime>("tippedTime", Access::ReadOnly);
+  r.field<&CarInputStage::stuckAfter>("stuckAfter");
+  r.field<&CarInputStage::stuckNotice>("stuckNotice");
+  r.field<&CarInputStage::stuckTime>("stuckTime", Access::ReadOnly);
 }
 
 namespace {
@@ -62,6 +65,10 @@ void CarInputStage::Update() {
   }
 }
 
+bool CarInputStage::pushingStill(float throttle, float speed) {
+  return std::fabs(throttle) > kThreshold && std::fabs(speed) < 0.5f;
+}
+
 bool CarInputStage::tippedOver(const platform::Vec3& up, float speed) {
   return up.y < 0.5f && std::fabs(speed) < 2.0f;
 }
@@ -90,6 +97,13 @@ void CarInputStage::step() {
   const platform::Rigidbody* body = target->rigidbody();
   const float speed = body ? glm::length(body->velocity()) : std::fabs(target->forwardSpeed());
   tippedTime = tippedOver(target->transform().up(), speed) ? tippedTime + platform::Time::fixedDeltaTime() : 0;
+  if (stuckAfter > 0) {
+    stuckTime = pushingStill(p.throttle, speed) ? stuckTime + platform::Time::fixedDeltaTime() : 0;
+    platform::SceneObject* notice = stuckNotice.getOrNull();
+    if (notice && stuckTime >= stuckAfter && !notice->activeSelf()) notice->setActive(true);
+    // Gone once the car moves again (a released pedal alone keeps it up: the car is still stuck).
+    if (notice && notice->activeSelf() && std::fabs(speed) > 2.0f) notice->setActive(false);
+  }
   if (rightAfter > 0 && tippedTime >= rightAfter) {
     platform::Log::info("The car lay on its side; it is back on its wheels where it was");
     resetRequested_ = true;

@@ -14,6 +14,9 @@
 //   righting   a car left on its side or roof, and all but still, for `rightAfter` seconds is put
 //              back on its wheels where it lies (0: never), and `rightedNotice` says so for
 //              `rightedNoticeSeconds`: a newcomer need not know the reset key to drive on
+//   stuck      a pedal held for `stuckAfter` seconds while the car does not move (its nose
+//              against a wall: steering cannot turn it there) shows `stuckNotice`, which tells
+//              how to back out, until the car moves again (0: never)
 #include <string>
 
 #include "platform/input/KeyCode.h"
@@ -43,6 +46,9 @@ class CarInputStage : public platform::Behaviour {
   platform::Ref<platform::SceneObject> rightedNotice;  // optional: shown when the car righted itself
   float rightedNoticeSeconds = 3;
   float tippedTime = 0;             // seconds the car has lain tipped over and still
+  float stuckAfter = 0;             // seconds of a pedal held without moving before the notice; 0: never
+  platform::Ref<platform::SceneObject> stuckNotice;  // optional: says how to get out
+  float stuckTime = 0;              // seconds the pedal has pushed a car that does not move
 
   // Hands the stage to the car (taking the car on this object when none is set).
   void OnEnable() override;
@@ -58,6 +64,9 @@ class CarInputStage : public platform::Behaviour {
   // True when a car whose up axis is `up` lies on its side or roof (tilted past 60 degrees) and
   // moves slower than 2 units/s (`speed`): stuck, as no driving puts it back on its wheels.
   static bool tippedOver(const platform::Vec3& up, float speed);
+  // True when the pedals drive (`throttle` beyond 0.1 either way) a car moving slower than
+  // 0.5 units/s (`speed`): it is pushing against something.
+  static bool pushingStill(float throttle, float speed);
 
  private:
   platform::Ref<platform::CarController> fed_;

@@ -169,6 +169,44 @@ TEST_F(CarInputStageTest, ACarLeftOnItsRoofRightsItselfWhereItLiesAndSaysSo) {
   EXPECT_FALSE(notice.activeSelf());
 }
 
+TEST(CarInputStage, PushingStillMeansAPedalHeldOnACarThatDoesNotMove) {
+  struct Case {
+    const char* what;
+    float throttle, speed;
+    bool pushing;
+  } cases[] = {
+      {"race pedal, nose against a wall", 1, 0.1f, true},
+      {"backing into a wall", -1, -0.2f, true},
+      {"race pedal, driving off", 1, 3, false},
+      {"no pedal, stopped", 0, 0, false},
+      {"a touch under the threshold", 0.05f, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(CarInputStage::pushingStill(c.throttle, c.speed), c.pushing);
+  }
+}
+
+TEST_F(CarInputStageTest, ACarPushingAgainstAWallSaysHowToGetOutUntilItMoves) {
+  // A wall just ahead of the car's nose.
+  SceneObject& wall = scene().createObject("Wall");
+  wall.transform().setPosition({0, 1, 3});
+  wall.addComponent<BoxCollider>().size = {10, 2, 1};
+  SceneObject& notice = scene().createObject("StuckNotice");
+  notice.setActive(false);
+  stage->stuckAfter = 1;
+  stage->stuckNotice = &notice;
+  carcontrller::racevalue = -1;  // race pedal held in drive
+  steps(120);
+  EXPECT_TRUE(notice.activeSelf());
+  EXPECT_LT(std::fabs(car->forwardSpeed()), 0.5f);
+  carcontrller::racevalue = 1;  // backing out
+  steps(120);
+  carcontrller::racevalue = 0;
+  EXPECT_FALSE(notice.activeSelf());
+  EXPECT_FLOAT_EQ(stage->stuckTime, 0);
+}
+
 TEST_F(CarInputStageTest, WithoutRightingATippedCarStaysAsItIs) {
   car->transform().setPosition({0, 3, 0});  // clear of the ground, upside down
   car->transform().setRotation(math::euler(0, 0, 180));
