@@ -3,9 +3,11 @@
 // the one ahead, the robot the spawner sent standing by, the timer counting and the city's
 // physics, animation, interface and minimap running. Headless: the frame is everything the
 // engine does (input, behaviours, fixed steps, animation, cameras, GUI state, end of frame);
-// drawing is the renderer's and is not part of it.
+// drawing is the renderer's and is not part of it. The robot's health is topped up between frames
+// (outside the timing): the enemies hit back, and a knock-out would end the fight under the loss card.
 #include "GameplayLevel.h"
 #include "platform/input/Input.h"
+#include "platform/kit/CharacterBase.h"
 
 namespace shift::bench {
 using namespace shift::platform;
@@ -25,12 +27,24 @@ void BM_Level1Frame(benchmark::State& state) {
   InputFeed::key(KeyCode::W, true);
   level.frames(kFramesToTheFight);
   const int enemies = engine.activeScene().countWithTag("Enemy");
+  SceneObject* player = engine.activeScene().findWithTag("Player");
+  auto* health = player ? player->getComponent<CharacterBase>() : nullptr;
+  if (!health || health->isDead) {
+    state.SkipWithError("level 1's robot has no health or was knocked out before the fight");
+    return;
+  }
 
-  for (auto _ : state) engine.frame(kGameplayFrame);
+  for (auto _ : state) {
+    engine.frame(kGameplayFrame);
+    state.PauseTiming();
+    health->currentHealth = health->maxHealth;
+    state.ResumeTiming();
+  }
 
   // Input is left as it is: the scene's controls let go of their virtual axes as the engine goes.
   InputFeed::key(KeyCode::W, false);
   state.counters["enemies"] = enemies;
+  state.counters["knocked_out"] = health->isDead ? 1 : 0;
   state.counters["objects"] = static_cast<double>(engine.activeScene().objectCount());
 }
 // A fixed count keeps every measured frame inside the level's six minutes.
