@@ -3,7 +3,9 @@
 #include "game/flow/LevelSelectionManager.h"
 #include "game/player/VehicleEntry.h"
 #include "game/state/SavedKeys.h"
+#include "game/state/GameActions.h"
 #include "game/state/Tags.h"
+#include "platform/input/Actions.h"
 #include "platform/kit/Minimap.h"
 #include "platform/kit/MinimapMarker.h"
 #include "platform/physics/PrimitiveColliders.h"
@@ -39,6 +41,10 @@ using namespace vehicle_entry;
 void CarTrigger::Start() {
   bodyOf(object()).setKinematic(true);
   carbutton->setActive(false);
+}
+
+void CarTrigger::Update() {
+  if (platform::Actions::down(actions::GetOnOff) && platform::shownOnScreen(*carbutton)) oncarbuttonclick();
 }
 
 void CarTrigger::OnTriggerStay(platform::Collider& other) {

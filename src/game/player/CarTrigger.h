@@ -56,6 +56,9 @@ class CarTrigger : public platform::Behaviour {
 
   // Holds the car in place and hides the button.
   void Start() override;
+  // The get-on-off action (E, the left shoulder) presses the button while it is on screen, so the
+  // car is entered without a mouse, as the motorcycle's RIDE is.
+  void Update() override;
   // Shows the button while the player stands in the volume.
   void OnTriggerStay(platform::Collider& other) override;
   // Hides the button whenever anything leaves the volume.

@@ -31,7 +31,7 @@ platform::PadInput stick(A a, bool positive) { return platform::padAxis(a, posit
       {Gear, "gear (drive, reverse)", kDriving, {K::G}, {button(B::North)}},
       {Siren, "siren on / off", kDriving, {}, {}},
       {Transform, "robot / car", kOnFoot | kDriving, {K::T}, {button(B::RightShoulder)}},
-      {GetOnOff, "get on / off the bike", kOnFoot | kDriving, {K::E}, {button(B::LeftShoulder)}},
+      {GetOnOff, "get in / on / off", kOnFoot | kDriving, {K::E}, {button(B::LeftShoulder)}},
       {Pause, "pause the level", kOnFoot | kDriving, {K::Escape}, {button(B::Start)}},
       {Camera, "next camera view", kFreeRide, {K::C}, {button(B::North)}},
       {Restart, "restart", kFreeRide, {K::R}, {button(B::Back)}},
