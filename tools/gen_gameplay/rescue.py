@@ -19,8 +19,10 @@
 #
 # A bay is marked on the ground by two pads: the front one ("TP", the bay's head half) and the
 # back one ("TP1", a strip at its mouth). The ambulance parks when its front sensor is on the
-# front pad and its back sensor on the back pad at once: within a metre of the bay's centre
-# lengthwise. Stopping short leaves the back sensor outside, so it does not park.
+# front pad and its back sensor on the back pad at once: its centre from 1.3 m short of the bay's
+# centre to 0.7 m past it, a window of two metres that the ambulance's coasting (it stops about
+# where the pedal is let go) makes easy to hit. Stopping shorter leaves the back sensor outside,
+# so it does not park.
 import math
 
 from armed_cars import FORM_CAM, canvas, enter_button, hint, info_panel
@@ -32,7 +34,7 @@ from scene_builders import GEAR_SPRITES, bind, img, key, obj, ref, rt, vehicle_s
 LENGTH = 5.2            # the ambulance, nose to tail
 SENSOR_REACH = 2.5      # the sensors' distance from its centre
 FRONT_PAD = (0.5, 3.5)  # the front pad along a bay's axis, from its centre
-BACK_PAD = (-3.5, -2.0)
+BACK_PAD = (-3.8, -1.8)
 PAD_WIDTH = 3.2       # the width of the bay inside its lines: the sensors may be 1.6 off its axis
 WALK_Y = 0.02
 HOSPITAL_BAY = landmark("hospitalBay")
@@ -57,11 +59,13 @@ class Place:
     bay (x, z, heading of a parked ambulance), where the pickup crew starts, and the hints."""
 
     def __init__(self, stand, pickup, crew_from, stand_hint, pickup_hint, power=False, painted=True,
-                 stand_active=True):
+                 stand_active=True, coast=True, back_pad=BACK_PAD):
         self.stand, self.pickup, self.crew_from = stand, pickup, crew_from
         self.stand_hint, self.pickup_hint, self.power = stand_hint, pickup_hint, power
         self.painted = painted            # the city paints the pickup bay; else the level does
         self.stand_active = stand_active  # False: another stage shows the stand (and its hint)
+        self.coast = coast                # the ambulance slows by itself off the pedal (see ambulance())
+        self.back_pad = back_pad          # the back pads of its two bays
 
 
 def trigger_box(size, center=(0, 0, 0)):
@@ -108,7 +112,7 @@ def ambulance_body(stripe):
     return obj("Body", [mesh("box", "#F4F6F8", (2.0, 0.95, LENGTH), (0, 0.95, 0))], kids)
 
 
-def ambulance(k, pos, yaw, power, me, driver, doors):
+def ambulance(k, pos, yaw, power, me, driver, doors, coast=True):
     """Character k's ambulance, parked at pos heading yaw (see the child table at the top); `me`,
     `driver` and `doors` are the keys of the ambulance, its driving form and its two doors."""
     colour = CHARACTERS[k][1]
@@ -128,6 +132,9 @@ def ambulance(k, pos, yaw, power, me, driver, doors):
         {"type": "CarController", "fields": {
             "wheelPositions": [[-0.88, 0.45, 1.7], [0.88, 0.45, 1.7], [-0.88, 0.45, -1.6], [0.88, 0.45, -1.6]],
             "wheelRadius": 0.38, "topSpeed": 100, "engineTorque": 520, "brakeForce": 14000,
+            # Engine braking: let go of the pedal at parking speed and it stops within a few
+            # metres (2.7 m/s^2), where a free roll would carry it out of the car park.
+            "coastBraking": 4000 if coast else 0,
             "wheelModels": [ref(w) for w in wheels]}},
         {"type": "GlassBreaker"},
     ] + vehicle_sound()
@@ -177,9 +184,9 @@ def pad(name, tag, bay, along, colour, lit_colour, hospital, back):
                tag=tag, transform={"position": [cx, 0.02, cz], "rotation": [0, yaw, 0]})
 
 
-def bay_pads(bay, hospital=False):
+def bay_pads(bay, hospital=False, back_pad=BACK_PAD):
     return [pad("FrontPad", "TP", bay, FRONT_PAD, "#30E070D0", "#C8FFD8F0", hospital, False),
-            pad("BackPad", "TP1", bay, BACK_PAD, "#F2C230D0", "#FFF4B8F0", hospital, True)]
+            pad("BackPad", "TP1", bay, back_pad, "#F2C230D0", "#FFF4B8F0", hospital, True)]
 
 
 def bay_lines(bay):
@@ -213,7 +220,8 @@ def bay_check(hospital):
 
 def minimap_marker(name, pos, colour, size=0.1, active=True, k=None):
     return obj(name, [{"type": "MinimapMarker", "fields": {"icon": "marker", "color": colour, "size": size}}],
-               [obj("Beacon", [mesh("cylinder", colour[:7] + "50", (0.6, 6, 0.6), (0, 6, 0), False)])],
+               # A tall, broad column of light: seen over the traffic and the roofs from a street away.
+               [obj("Beacon", [mesh("cylinder", colour[:7] + "78", (1.1, 14, 1.1), (0, 14, 0), False)])],
                key=k, active=active, transform={"position": [pos[0], 0.02, pos[1]]})
 
 
@@ -280,7 +288,7 @@ def rescue(lv, place):
         place.crew_from, yaw_to(place.crew_from, at((px, pz), pyaw, 0, -LENGTH / 2 - 1.1))) for k in range(4)]
     pickup = obj("Pickup", [{"type": "Parking", "fields": {
         "StrectcherPP": ref(pickup_crew), "carcnvs": ref(controls, "Canvas"), "ambulance": car_refs,
-        "nextparking": ref(hospital_stage)}}], bay_pads(place.pickup) + ([] if place.painted else bay_lines(place.pickup)) + [
+        "nextparking": ref(hospital_stage)}}], bay_pads(place.pickup, back_pad=place.back_pad) + ([] if place.painted else bay_lines(place.pickup)) + [
         # The current objective's marker, by the minimap's convention: the stage removes it.
         minimap_marker("Item[Button](Clone)", (px, pz), "#F2C230"),
         obj("LoadingPoint", None, key=loading_point,
@@ -302,7 +310,7 @@ def rescue(lv, place):
     crew_start = (hx + 2.8, hz - 3.2)
     hospital = obj("Hospital", [{"type": "Parking1", "fields": {
         "StrectcherPP": ref(delivery_crew), "StrectcherPP1": ref(approach), "carcnvs": ref(controls, "Canvas"),
-        "ambulance": car_refs, "gcm": ref(GAME_CONTROLLER, "GameControllerMain")}}], bay_pads((hx, hz, 0), hospital=True) + [
+        "ambulance": car_refs, "gcm": ref(GAME_CONTROLLER, "GameControllerMain")}}], bay_pads((hx, hz, 0), hospital=True, back_pad=place.back_pad) + [
         # Between parking (which hides the way there) and the crew coming out: covers the stand's
         # hint, which would otherwise show through for that moment.
         canvas("ParkedHint", [hint("Parked at the hospital!  The doors are opening", "#7CF0A8", opaque=True)],
@@ -332,7 +340,7 @@ def rescue(lv, place):
     sx, sz, syaw = place.stand
     ambulances = obj("Ambulances", [{"type": "ChosenVehicle", "fields": {
         "vehicles": car_refs, "drivers": [ref(d) for d in drivers], "minimap": ref(MINIMAP, "Minimap")}}],
-        [ambulance(k, (sx, sz), syaw, place.power, cars[k], drivers[k], doors[k]) for k in range(4)])
+        [ambulance(k, (sx, sz), syaw, place.power, cars[k], drivers[k], doors[k], place.coast) for k in range(4)])
     stand_obj = obj("Stand", [
         {"type": "Rigidbody", "fields": {"mass": 1, "isKinematic": True}},
         trigger_box((9, 3, 11), (0, 1.5, 0)),

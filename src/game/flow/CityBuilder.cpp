@@ -329,7 +329,7 @@ void CityBuilder::parking(SceneObject& root) {
   const float y = kPavementTop + 0.02f;
   const float pickupX = kParkingPickupBay.x - c.x;
   for (float rowZ : {kParkingPickupBay.z - c.z, -(kParkingPickupBay.z - c.z)}) {
-    // 13 bays 3.5 wide, their centres at -21 .. 21, so the pickup bay is the middle one.
+    // 13 bays 3.5 wide, their centres at -21 .. 21; the pickup bay is the third from the east, clear of the parked cars and of the lamps.
     for (int b = 0; b <= 13; ++b) {
       const float x = -22.75f + 3.5f * static_cast<float>(b);
       piece(p, "BayLine", {x, y, rowZ}, {0.15f, 0.02f, 6}, kMarking);
