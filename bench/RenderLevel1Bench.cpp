@@ -140,25 +140,6 @@ double processCpuMs() {
           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-3);
 }
 
-GLuint compileFlat(std::string& error) {
-  auto shader = [&](GLenum type, const char* source) {
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &source, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) error = "the flat shader does not compile";
-    return s;
-  };
-  GLuint v = shader(GL_VERTEX_SHADER, kFlatVertex), f = shader(GL_FRAGMENT_SHADER, kFlatFragment);
-  GLuint p = glCreateProgram();
-  glAttachShader(p, v);
-  glAttachShader(p, f);
-  glLinkProgram(p);
-  glDeleteShader(v);
-  glDeleteShader(f);
-  return p;
-}
 
 }  // namespace
 
@@ -217,7 +198,7 @@ void BM_RenderBaseline(benchmark::State& state) {
   }
 
   std::string error;
-  const GLuint program = compileFlat(error);
+  const GLuint program = app::linkProgram(kFlatVertex, kFlatFragment, "flat", error);
   if (!error.empty()) {
     state.SkipWithError(error.c_str());
     return;

@@ -1106,6 +1106,10 @@ void presentFrame(FrameContext& f) {
 
 }  // namespace
 
+GLuint linkProgram(const char* vertex, const char* fragment, const char* name, std::string& error) {
+  return link(vertex, fragment, name, error);
+}
+
 struct Renderer::Impl : GpuObjects {
   PassTimer timer;
 };

@@ -44,6 +44,10 @@ struct FrameStats {
   int64_t triangles = 0;    // mesh triangles drawn, every pass together (shadow map and views too)
 };
 
+// Compiles and links a vertex and fragment shader pair on the current GL context: the program, or
+// 0 with `error` naming `name`, the stage and the driver's log.
+unsigned int linkProgram(const char* vertex, const char* fragment, const char* name, std::string& error);
+
 class Renderer {
  public:
   // Compiles the shaders, bakes the font atlas and makes the shared buffers. Returns nullptr
