@@ -31,8 +31,7 @@ def mission(lv):
     place = Place(stand=(566, -116, -90), pickup=(430, -114, -90), crew_from=(437, -102),
                   stand_hint="The robots are down: get into the ambulance",
                   pickup_hint="Last call: the crash on the roadside. Park in the yellow bay",
-                  power=True, painted=False, stand_active=False,
-                  coast=False, back_pad=(-3.5, -2.0))  # as its scripted route was found; not driven again yet
+                  power=True, painted=False, stand_active=False)
     kids = rescue(lv, place)
     robots = [robot(n + 1, *r) for n, r in enumerate(ROBOTS)]
     cars = [robot_car(n + 1, *r) for n, r in enumerate(ROBOTS)]

@@ -59,13 +59,11 @@ class Place:
     bay (x, z, heading of a parked ambulance), where the pickup crew starts, and the hints."""
 
     def __init__(self, stand, pickup, crew_from, stand_hint, pickup_hint, power=False, painted=True,
-                 stand_active=True, coast=True, back_pad=BACK_PAD):
+                 stand_active=True):
         self.stand, self.pickup, self.crew_from = stand, pickup, crew_from
         self.stand_hint, self.pickup_hint, self.power = stand_hint, pickup_hint, power
         self.painted = painted            # the city paints the pickup bay; else the level does
         self.stand_active = stand_active  # False: another stage shows the stand (and its hint)
-        self.coast = coast                # the ambulance slows by itself off the pedal (see ambulance())
-        self.back_pad = back_pad          # the back pads of its two bays
 
 
 def trigger_box(size, center=(0, 0, 0)):
@@ -112,7 +110,7 @@ def ambulance_body(stripe):
     return obj("Body", [mesh("box", "#F4F6F8", (2.0, 0.95, LENGTH), (0, 0.95, 0))], kids)
 
 
-def ambulance(k, pos, yaw, power, me, driver, doors, coast=True):
+def ambulance(k, pos, yaw, power, me, driver, doors):
     """Character k's ambulance, parked at pos heading yaw (see the child table at the top); `me`,
     `driver` and `doors` are the keys of the ambulance, its driving form and its two doors."""
     colour = CHARACTERS[k][1]
@@ -134,7 +132,7 @@ def ambulance(k, pos, yaw, power, me, driver, doors, coast=True):
             "wheelRadius": 0.38, "topSpeed": 100, "engineTorque": 520, "brakeForce": 14000,
             # Engine braking: let go of the pedal at parking speed and it stops within a few
             # metres (2.7 m/s^2), where a free roll would carry it out of the car park.
-            "coastBraking": 4000 if coast else 0,
+            "coastBraking": 4000,
             "wheelModels": [ref(w) for w in wheels]}},
         {"type": "GlassBreaker"},
     ] + vehicle_sound()
@@ -184,9 +182,9 @@ def pad(name, tag, bay, along, colour, lit_colour, hospital, back):
                tag=tag, transform={"position": [cx, 0.02, cz], "rotation": [0, yaw, 0]})
 
 
-def bay_pads(bay, hospital=False, back_pad=BACK_PAD):
+def bay_pads(bay, hospital=False):
     return [pad("FrontPad", "TP", bay, FRONT_PAD, "#30E070D0", "#C8FFD8F0", hospital, False),
-            pad("BackPad", "TP1", bay, back_pad, "#F2C230D0", "#FFF4B8F0", hospital, True)]
+            pad("BackPad", "TP1", bay, BACK_PAD, "#F2C230D0", "#FFF4B8F0", hospital, True)]
 
 
 def bay_lines(bay):
@@ -288,7 +286,7 @@ def rescue(lv, place):
         place.crew_from, yaw_to(place.crew_from, at((px, pz), pyaw, 0, -LENGTH / 2 - 1.1))) for k in range(4)]
     pickup = obj("Pickup", [{"type": "Parking", "fields": {
         "StrectcherPP": ref(pickup_crew), "carcnvs": ref(controls, "Canvas"), "ambulance": car_refs,
-        "nextparking": ref(hospital_stage)}}], bay_pads(place.pickup, back_pad=place.back_pad) + ([] if place.painted else bay_lines(place.pickup)) + [
+        "nextparking": ref(hospital_stage)}}], bay_pads(place.pickup) + ([] if place.painted else bay_lines(place.pickup)) + [
         # The current objective's marker, by the minimap's convention: the stage removes it.
         minimap_marker("Item[Button](Clone)", (px, pz), "#F2C230"),
         obj("LoadingPoint", None, key=loading_point,
@@ -310,7 +308,7 @@ def rescue(lv, place):
     crew_start = (hx + 2.8, hz - 3.2)
     hospital = obj("Hospital", [{"type": "Parking1", "fields": {
         "StrectcherPP": ref(delivery_crew), "StrectcherPP1": ref(approach), "carcnvs": ref(controls, "Canvas"),
-        "ambulance": car_refs, "gcm": ref(GAME_CONTROLLER, "GameControllerMain")}}], bay_pads((hx, hz, 0), hospital=True, back_pad=place.back_pad) + [
+        "ambulance": car_refs, "gcm": ref(GAME_CONTROLLER, "GameControllerMain")}}], bay_pads((hx, hz, 0), hospital=True) + [
         # Between parking (which hides the way there) and the crew coming out: covers the stand's
         # hint, which would otherwise show through for that moment.
         canvas("ParkedHint", [hint("Parked at the hospital!  The doors are opening", "#7CF0A8", opaque=True)],
@@ -340,7 +338,7 @@ def rescue(lv, place):
     sx, sz, syaw = place.stand
     ambulances = obj("Ambulances", [{"type": "ChosenVehicle", "fields": {
         "vehicles": car_refs, "drivers": [ref(d) for d in drivers], "minimap": ref(MINIMAP, "Minimap")}}],
-        [ambulance(k, (sx, sz), syaw, place.power, cars[k], drivers[k], doors[k], place.coast) for k in range(4)])
+        [ambulance(k, (sx, sz), syaw, place.power, cars[k], drivers[k], doors[k]) for k in range(4)])
     stand_obj = obj("Stand", [
         {"type": "Rigidbody", "fields": {"mass": 1, "isKinematic": True}},
         trigger_box((9, 3, 11), (0, 1.5, 0)),
