@@ -244,8 +244,11 @@ struct MeshState {
   int points = 0;
   Vec4 pointPos[RenderList::kMaxPointLights]{};
   Vec3 pointColor[RenderList::kMaxPointLights]{};
+  Vec2 shadowFade{0, 0};  // camera distance to shadow fade: clamp(d * x + y), for the vertex-lit variants
   Vec4 fog{0, 1, 0, 0};
-  Vec3 fogColor{0};
+  Vec3 fogColor{0};       // linear, for the per-pixel variants
+  Vec3 fogDisplay{0};     // as shown, for the vertex-lit ones
+  bool pixelLighting = true;
 };
 
 constexpr size_t kMeshVariants = 2 * 3 * 2;
@@ -258,16 +261,18 @@ struct GpuObjects {
   RendererSettings settings;
   GLuint shadowProgram = 0, skyProgram = 0, particleProgram = 0, lineProgram = 0, overlayProgram = 0;
   // The lit surface's variants (textured or not, no / hard / soft shadows, point lights or none),
-  // each with the uniform values it last took.
+  // each with the uniform values it last took; and the same lit per vertex.
   struct MeshProgram {
     GLuint id = 0;
+    bool vertexLit = false;
     struct {
       GLint viewProj, lightViewProj, normalOffset, tex, shadow, cameraPos, sunDir, sunColor, shadowStrength, shadowTexel,
-          skyAmbient, groundAmbient, pointCount, pointPos, pointColor, fog, fogColor;
+          skyAmbient, groundAmbient, pointCount, pointPos, pointColor, fog, fogColor, shadowFade;
     } u{};
     uint64_t version = 0;  // of meshState
   };
   std::array<MeshProgram, kMeshVariants> meshPrograms{};
+  std::array<MeshProgram, kMeshVariants> vertexLitPrograms{};
   MeshState meshState;
   uint64_t meshStateVersion = 1;
   GLuint currentMeshProgram = 0;
@@ -379,7 +384,8 @@ struct GpuObjects {
   // state's uniforms when it has not had them yet.
   void useMeshProgram(bool textured) {
     const MeshState& st = meshState;
-    MeshProgram& p = meshPrograms[meshVariant(textured, st.shadowTaps, st.points > 0)];
+    MeshProgram& p = st.pixelLighting ? meshPrograms[meshVariant(textured, st.shadowTaps, st.points > 0)]
+                                      : vertexLitPrograms[meshVariant(textured, st.shadowTaps, st.points > 0)];
     if (p.id != currentMeshProgram) {
       glUseProgram(p.id);
       currentMeshProgram = p.id;
@@ -404,7 +410,8 @@ struct GpuObjects {
       glUniform3fv(p.u.pointColor, st.points, glm::value_ptr(st.pointColor[0]));
     }
     glUniform4fv(p.u.fog, 1, glm::value_ptr(st.fog));
-    glUniform3fv(p.u.fogColor, 1, glm::value_ptr(st.fogColor));
+    glUniform3fv(p.u.fogColor, 1, glm::value_ptr(p.vertexLit ? st.fogDisplay : st.fogColor));
+    glUniform2fv(p.u.shadowFade, 1, glm::value_ptr(st.shadowFade));
   }
 
   GLuint textureFor(TextureId id) const {
@@ -483,6 +490,7 @@ struct FrameContext {
   bool redrawShadows = true;  // false: the map of the frame before is used again
   Mat4 lightViewProj{1};
   float shadowTexelWorld = 0;
+  float shadowDistance = 0;  // metres from the camera the map covers in every direction of the view
   Frustum lightFrustum{Mat4(1)};
 
   float drawDistance = 0;  // metres; 0 draws all the camera sees
@@ -546,6 +554,7 @@ void setUpSun(FrameContext& f) {
     return;
   }
   const float dist = std::min({std::max(sun.shadowDistance, 1.0f), look.maxDistance, f.farPlane});
+  f.shadowDistance = dist;
   const float tanY = std::tan(std::clamp(cam.fovY, 1.0f, 179.0f) * 0.5f * platform::math::kDeg2Rad);
   const float farH = cam.orthographic ? cam.orthoSize : dist * tanY, farW = farH * f.aspect;
   const float mid = dist * 0.5f;
@@ -724,8 +733,13 @@ void drawOpaqueMeshes(FrameContext& f) {
     st.pointColor[st.points] = toLinear(l.color) * l.intensity;
     ++st.points;
   }
+  // Out over the last fifth of the shadow distance; the view to that distance lies inside the map.
+  const float fadeStart = f.shadowDistance * 0.8f, fadeLength = std::max(f.shadowDistance * 0.2f, 1e-3f);
+  st.shadowFade = Vec2(1.0f / fadeLength, -fadeStart / fadeLength);
+  st.pixelLighting = d.graphics.pixelLighting;
   st.fog = f.fogParams;
   st.fogColor = f.fogDisplay * f.fogDisplay;
+  st.fogDisplay = f.fogDisplay;
   ++d.meshStateVersion;
   d.currentMeshProgram = 0;
   if (d.software) {
@@ -1126,12 +1140,17 @@ std::unique_ptr<Renderer> Renderer::create(const RendererSettings& settings, std
   for (int textured = 0; textured < 2; ++textured)
     for (int taps = 0; taps < 3; ++taps)
       for (int points = 0; points < 2; ++points) {
-        const std::string source = fmt::format("#version 330 core\n#define TEXTURED {}\n#define SHADOWS {}\n#define POINT_LIGHTS {}\n",
-                                               textured, taps, points) +
-                                   shaders::kMeshFragmentBody;
-        GpuObjects::MeshProgram& m = d.meshPrograms[meshVariant(textured != 0, taps, points != 0)];
-        m.id = link(shaders::kMeshVertex, source.c_str(), "mesh", error);
+        const std::string head = fmt::format("#version 330 core\n#define TEXTURED {}\n#define SHADOWS {}\n#define POINT_LIGHTS {}\n",
+                                             textured, taps, points);
+        const size_t variant = meshVariant(textured != 0, taps, points != 0);
+        GpuObjects::MeshProgram& m = d.meshPrograms[variant];
+        m.id = link(shaders::kMeshVertex, (head + shaders::kMeshFragmentBody).c_str(), "mesh", error);
         if (!m.id) return nullptr;
+        GpuObjects::MeshProgram& v = d.vertexLitPrograms[variant];
+        v.vertexLit = true;
+        v.id = link((head + shaders::kVertexLitVertexBody).c_str(), (head + shaders::kVertexLitFragmentBody).c_str(),
+                    "vertex-lit mesh", error);
+        if (!v.id) return nullptr;
       }
   d.shadowProgram = link(shaders::kShadowVertex, shaders::kShadowFragment, "shadow", error);
   if (!d.shadowProgram) return nullptr;
@@ -1145,14 +1164,16 @@ std::unique_ptr<Renderer> Renderer::create(const RendererSettings& settings, std
   if (!d.overlayProgram) return nullptr;
 
   auto u = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
-  for (GpuObjects::MeshProgram& m : d.meshPrograms) {
+  auto meshUniforms = [&](GpuObjects::MeshProgram& m) {
     const GLuint p = m.id;
     m.u = {u(p, "uViewProj"),      u(p, "uLightViewProj"), u(p, "uNormalOffset"),  u(p, "uTex"),
            u(p, "uShadow"),        u(p, "uCameraPos"),     u(p, "uSunDir"),        u(p, "uSunColor"),
            u(p, "uShadowStrength"), u(p, "uShadowTexel"),  u(p, "uSkyAmbient"),    u(p, "uGroundAmbient"),
            u(p, "uPointCount"),    u(p, "uPointPos"),      u(p, "uPointColor"),    u(p, "uFog"),
-           u(p, "uFogColor")};
-  }
+           u(p, "uFogColor"),      u(p, "uShadowFade")};
+  };
+  for (GpuObjects::MeshProgram& m : d.meshPrograms) meshUniforms(m);
+  for (GpuObjects::MeshProgram& m : d.vertexLitPrograms) meshUniforms(m);
   GLuint p = 0;
   d.shadowLightViewProj = u(d.shadowProgram, "uLightViewProj");
   p = d.skyProgram;
@@ -1273,6 +1294,7 @@ Renderer::~Renderer() {
   for (GLuint prog : {d.shadowProgram, d.skyProgram, d.particleProgram, d.lineProgram, d.overlayProgram})
     glDeleteProgram(prog);
   for (const GpuObjects::MeshProgram& m : d.meshPrograms) glDeleteProgram(m.id);
+  for (const GpuObjects::MeshProgram& m : d.vertexLitPrograms) glDeleteProgram(m.id);
   for (const GpuObjects::ViewCache& c : d.viewCaches) glDeleteTextures(1, &c.texture);
 }
 
@@ -1281,11 +1303,12 @@ void Renderer::setGraphics(const platform::GraphicsSettings& graphics) { applyGr
 void Renderer::applyGraphics(const platform::GraphicsSettings& graphics, bool first) {
   Impl& d = *impl_;
   const platform::ShadowLook look = platform::shadowLook(graphics.shadows);
-  if (first || look.mapSize != d.shadowLook.mapSize) {
+  if (first || look.mapSize != d.shadowLook.mapSize || look.depthBits != d.shadowLook.depthBits) {
     // Off keeps a small map so the sampler always has storage behind it.
     const int size = std::max(256, look.mapSize);
     glBindTexture(GL_TEXTURE_2D, d.shadowMap);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, look.depthBits == 16 ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT24, size, size, 0,
+                 GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
   }
   d.shadowLook = look;
   d.shadowValid = false;

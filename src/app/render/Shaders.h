@@ -132,6 +132,154 @@ void main() {
 }
 )";
 
+// The lit surface lit once per vertex instead of per pixel (the "pixelLighting" choice off):
+// the vertex works out the display colour in full sun and in shadow, the pixel picks between the
+// two by the shadow test and mixes in the fog by its exact distance. On a software rasteriser
+// that is most of the 3D view's cost saved. On a flat face the sun and the sky light the same
+// either way; what is lost is the sun's highlight across large faces. Point lights (sirens,
+// fires) light the pixels, diffuse only, in the frames that have one in view: a lamp's pool on
+// a road made of a few large triangles would vanish lit at the corners.
+// Both without their first line: the renderer puts "#version 330 core", TEXTURED (0, 1),
+// SHADOWS (0 off, 1 one tap, 2 four taps) and POINT_LIGHTS (0, 1) in front.
+inline constexpr const char* kVertexLitVertexBody = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 iM0;
+layout(location = 4) in vec4 iM1;
+layout(location = 5) in vec4 iM2;
+layout(location = 6) in vec4 iM3;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iEmission;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform float uNormalOffset;
+uniform vec3 uCameraPos;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform float uShadowStrength;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+out vec3 vEye;
+out vec3 vLit;
+out float vAlpha;
+#if POINT_LIGHTS
+out vec3 vNormal;
+out vec3 vBase;
+#endif
+#if TEXTURED
+out vec2 vUv;
+#endif
+#if SHADOWS
+out vec3 vShaded;
+out vec3 vLight;
+#endif
+invariant gl_Position;
+
+float shine(float x) {
+  x *= x; x *= x; x *= x; x *= x;
+  return x * x;
+}
+
+void main() {
+  mat4 m = mat4(iM0, iM1, iM2, iM3);
+  vec4 w = m * vec4(aPos, 1.0);
+  vec3 n = normalize(transpose(inverse(mat3(m))) * aNormal);
+  vec3 v = normalize(uCameraPos - w.xyz);
+  float sun = max(dot(n, uSunDir), 0.0);
+  vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+  vec3 sunLight = uSunColor * sun;
+  vec3 shaded = iColor.rgb * light + iEmission.rgb;
+  vec3 lit = shaded + iColor.rgb * sunLight + sunLight * shine(max(dot(n, normalize(uSunDir + v)), 0.0)) * 0.2;
+#if SHADOWS
+  // Full shadow strength keeps none of the sun; less keeps the rest of it.
+  vShaded = sqrt(clamp(mix(lit, shaded, uShadowStrength), 0.0, 1.0));
+  // The light's projection is orthographic: w is 1, so the map coordinates are linear.
+  vLight = (uLightViewProj * vec4(w.xyz + n * uNormalOffset, 1.0)).xyz * 0.5 + 0.5;
+#endif
+  vLit = sqrt(clamp(lit, 0.0, 1.0));
+  vAlpha = iColor.a;
+#if TEXTURED
+  vUv = vec2(aUv.x, 1.0 - aUv.y);
+#endif
+#if POINT_LIGHTS
+  vNormal = n;
+  vBase = iColor.rgb;
+#endif
+  vEye = w.xyz - uCameraPos;
+  gl_Position = uViewProj * w;
+}
+)";
+
+inline constexpr const char* kVertexLitFragmentBody = R"(
+in vec3 vEye;
+in vec3 vLit;
+in float vAlpha;
+#if TEXTURED
+in vec2 vUv;
+uniform sampler2D uTex;
+#endif
+#if SHADOWS
+in vec3 vShaded;
+in vec3 vLight;
+uniform sampler2DShadow uShadow;
+uniform vec2 uShadowTexel;
+uniform vec2 uShadowFade;
+#endif
+#if POINT_LIGHTS
+in vec3 vNormal;
+in vec3 vBase;
+uniform vec3 uCameraPos;
+uniform int uPointCount;
+uniform vec4 uPointPos[8];
+uniform vec3 uPointColor[8];
+#endif
+uniform vec4 uFog;
+uniform vec3 uFogColor;
+out vec4 oColor;
+void main() {
+  float dist = length(vEye);
+#if SHADOWS
+  vec3 p = vec3(vLight.xy, min(vLight.z, 1.0));
+#if SHADOWS == 1
+  float s = texture(uShadow, p);
+#else
+  float s = texture(uShadow, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, p.z));
+  s += texture(uShadow, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, p.z));
+  s += texture(uShadow, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, p.z));
+  s += texture(uShadow, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, p.z));
+  s *= 0.25;
+#endif
+  // Shadows fade out over the last fifth of their distance from the camera, which the map
+  // always covers: cheaper than fading toward the map's border, and shared with the fog.
+  s = max(s, clamp(dist * uShadowFade.x + uShadowFade.y, 0.0, 1.0));
+  vec3 c = mix(vShaded, vLit, s);
+#else
+  vec3 c = vLit;
+#endif
+#if POINT_LIGHTS
+  vec3 n = normalize(vNormal);
+  vec3 world = uCameraPos + vEye;
+  vec3 points = vec3(0.0);
+  for (int i = 0; i < uPointCount; ++i) {
+    vec3 d = uPointPos[i].xyz - world;
+    float a = clamp(1.0 - dot(d, d) / (uPointPos[i].w * uPointPos[i].w), 0.0, 1.0);
+    points += uPointColor[i] * (a * a * max(dot(n, normalize(d)), 0.0));
+  }
+  c = sqrt(min(c * c + vBase * points, 1.0));
+#endif
+  float alpha = vAlpha;
+#if TEXTURED
+  vec4 tex = texture(uTex, vUv);
+  c *= tex.rgb;
+  alpha *= tex.a;
+#endif
+  // Mixed in display space: uFogColor is the display colour here.
+  float f = clamp((dist - uFog.x) * uFog.y, 0.0, 1.0) * uFog.z;
+  oColor = vec4(mix(c, uFogColor, f), alpha);
+}
+)";
+
 inline constexpr const char* kShadowVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 3) in vec4 iM0;

@@ -44,12 +44,14 @@ SHIFT_REGISTER(OptionsPanel) {
   r.field<&OptionsPanel::drawDistanceText>("drawDistanceText");
   r.field<&OptionsPanel::renderScaleText>("renderScaleText");
   r.field<&OptionsPanel::antiAliasingText>("antiAliasingText");
+  r.field<&OptionsPanel::lightingText>("lightingText");
   r.field<&OptionsPanel::graphicsNote>("graphicsNote");
   r.field<&OptionsPanel::quality>("quality", Access::ReadOnly);
   r.field<&OptionsPanel::shadows>("shadows", Access::ReadOnly);
   r.field<&OptionsPanel::drawDistance>("drawDistance", Access::ReadOnly);
   r.field<&OptionsPanel::renderScale>("renderScale", Access::ReadOnly);
   r.field<&OptionsPanel::antiAliasing>("antiAliasing", Access::ReadOnly);
+  r.field<&OptionsPanel::pixelLighting>("pixelLighting", Access::ReadOnly);
   r.method<&OptionsPanel::OpenGraphics>("OpenGraphics");
   r.method<&OptionsPanel::CloseGraphics>("CloseGraphics");
   r.method<&OptionsPanel::StepQuality>("StepQuality");
@@ -57,6 +59,7 @@ SHIFT_REGISTER(OptionsPanel) {
   r.method<&OptionsPanel::StepDrawDistance>("StepDrawDistance");
   r.method<&OptionsPanel::StepRenderScale>("StepRenderScale");
   r.method<&OptionsPanel::StepAntiAliasing>("StepAntiAliasing");
+  r.method<&OptionsPanel::StepLighting>("StepLighting");
 }
 
 namespace {
@@ -192,6 +195,12 @@ void OptionsPanel::StepAntiAliasing(int direction) {
   setGraphics(s);
 }
 
+void OptionsPanel::StepLighting(int direction) {
+  platform::GraphicsSettings s = platform::Graphics::settings();
+  if (direction != 0) s.pixelLighting = !s.pixelLighting;
+  setGraphics(s);
+}
+
 void OptionsPanel::setGraphics(const platform::GraphicsSettings& settings) {
   platform::Graphics::set(settings);
   platform::saveGraphicsSettings(store(), settings);
@@ -206,13 +215,15 @@ void OptionsPanel::showGraphics() {
   drawDistance = s.drawDistance;
   renderScale = s.renderScale;
   antiAliasing = s.antiAliasing;
+  pixelLighting = s.pixelLighting;
   qualityText->setText(upper(platform::qualityName(s.matchingPreset())));
   shadowsText->setText(upper(platform::shadowName(s.shadows)));
   drawDistanceText->setText(s.drawDistance > 0 ? std::to_string(s.drawDistance) + " m" : "FULL");
   renderScaleText->setText(std::to_string(s.renderScale) + " %");
   antiAliasingText->setText(s.antiAliasing ? "ON" : "OFF");
+  lightingText->setText(s.pixelLighting ? "PER PIXEL" : "PER VERTEX");
   const std::string& driver = platform::Graphics::driver();
-  std::string note = "Lower settings draw less of the city and plainer shadows; the HUD stays sharp.";
+  std::string note = "Lower settings draw less of the city with plainer light and shadows; the HUD stays sharp.";
   if (platform::Graphics::softwareDriver())
     note = "Drawn in software by " + driver + ": anti-aliasing stays off here.\n" + note;
   else if (!driver.empty())

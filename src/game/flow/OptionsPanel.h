@@ -60,6 +60,7 @@ class OptionsPanel : public platform::Behaviour {
   platform::Ref<platform::Text> drawDistanceText;     // "150 m"... or "FULL"
   platform::Ref<platform::Text> renderScaleText;      // "67 %"...
   platform::Ref<platform::Text> antiAliasingText;     // "ON" / "OFF"
+  platform::Ref<platform::Text> lightingText;         // "PER PIXEL" / "PER VERTEX"
   platform::Ref<platform::Text> graphicsNote;         // the driver, and what anti-aliasing does on it
   // What is in effect, as saved: quality 0 low .. 3 custom; shadows 0 off .. 2 high; metres (0
   // full); percent.
@@ -68,6 +69,7 @@ class OptionsPanel : public platform::Behaviour {
   int drawDistance = 0;
   int renderScale = 100;
   bool antiAliasing = true;
+  bool pixelLighting = true;
 
   // Reads the three settings and puts them on the controls (without notifying) and the sources.
   void Start() override;
@@ -97,6 +99,7 @@ class OptionsPanel : public platform::Behaviour {
   void StepDrawDistance(int direction);
   void StepRenderScale(int direction);
   void StepAntiAliasing(int direction);
+  void StepLighting(int direction);
 
  private:
   void apply();

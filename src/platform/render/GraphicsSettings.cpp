@@ -9,12 +9,13 @@ namespace shift::platform {
 namespace {
 
 // The preset table. Low keeps shadows (hard-edged and near) and the HUD; what it gives up is
-// shadow softness and distance. No preset scales the scene down: on llvmpipe the stretch over the
-// window cost more (about 5 ms a frame at 1280x720) than drawing the scene at two thirds saved.
+// shadow softness and distance, and highlights drawn per pixel. No preset scales the scene down:
+// on llvmpipe the stretch over the window cost more (about 5 ms a frame at 1280x720) than drawing
+// the scene at two thirds saved.
 constexpr GraphicsSettings kPresets[] = {
-    {ShadowQuality::Low, 150, 100, false},  // low
-    {ShadowQuality::Low, 300, 100, true},   // medium
-    {ShadowQuality::High, 0, 100, true},    // high
+    {ShadowQuality::Low, 150, 100, false, false},  // low
+    {ShadowQuality::Low, 300, 100, true, true},    // medium
+    {ShadowQuality::High, 0, 100, true, true},     // high
 };
 
 template <size_t N>
@@ -47,10 +48,12 @@ Quality GraphicsSettings::matchingPreset() const {
 
 ShadowLook shadowLook(ShadowQuality shadows) {
   switch (shadows) {
-    case ShadowQuality::Off: return {0, false, 0};
+    case ShadowQuality::Off: return {0, false, 0, 16};
     // One hardware-filtered tap on a 1024 map: a hard edge, a quarter of the texels to fill.
-    case ShadowQuality::Low: return {1024, false, 35};
-    default: return {2048, true, 1000};
+    // 16-bit depths halve what each lookup pulls through the cache, which a software rasteriser
+    // feels; over the map's few hundred metres of depth they still resolve millimetres.
+    case ShadowQuality::Low: return {1024, false, 35, 16};
+    default: return {2048, true, 1000, 24};
   }
 }
 
@@ -112,6 +115,10 @@ GraphicsSettings loadGraphicsSettings(const Store& store, const GraphicsSettings
     const int v = store.getInt(kAntiAliasingKey);
     if (v == 0 || v == 1) s.antiAliasing = v == 1;
   }
+  if (store.hasKey(kLightingKey)) {
+    const int v = store.getInt(kLightingKey);
+    if (v == 0 || v == 1) s.pixelLighting = v == 1;
+  }
   return s;
 }
 
@@ -121,6 +128,7 @@ void saveGraphicsSettings(Store& store, const GraphicsSettings& settings) {
   store.setInt(kDrawDistanceKey, settings.drawDistance);
   store.setInt(kRenderScaleKey, settings.renderScale);
   store.setInt(kAntiAliasingKey, settings.antiAliasing ? 1 : 0);
+  store.setInt(kLightingKey, settings.pixelLighting ? 1 : 0);
 }
 
 GraphicsSettings chooseStartGraphics(Store& store, std::optional<Quality> forRun, std::optional<Quality> driverPreset) {

@@ -1,6 +1,6 @@
 #pragma once
 // How much the renderer draws: the quality presets (low, medium, high) and the separate choices
-// behind them (shadows, draw distance, render scale, anti-aliasing), as plain values; how they
+// behind them (shadows, draw distance, render scale, anti-aliasing, lighting), as plain values; how they
 // are saved under the game's "opt." keys; and which preset a graphics driver starts with.
 // The renderer turns these into shadow-map sizes, culling distances and target sizes.
 #include <array>
@@ -15,12 +15,13 @@ enum class Quality { Low = 0, Medium = 1, High = 2, Custom = 3 };
 enum class ShadowQuality { Off = 0, Low = 1, High = 2 };
 
 // What one shadow choice draws: the map's size in texels, four filtered taps (soft edges) or one,
-// and the farthest distance from the camera that still gets shadows (the scene's own distance
-// when it is nearer).
+// the farthest distance from the camera that still gets shadows (the scene's own distance when
+// it is nearer), and the bits of each depth in the map.
 struct ShadowLook {
   int mapSize = 0;
   bool soft = false;
   float maxDistance = 0;
+  int depthBits = 24;
 };
 
 struct GraphicsSettings {
@@ -28,6 +29,9 @@ struct GraphicsSettings {
   int drawDistance = 0;      // metres from the camera that objects are drawn to; 0: as far as the camera sees
   int renderScale = 100;     // percent of the frame's width and height the 3D scene is drawn at
   bool antiAliasing = true;  // multisampling, on drivers where it is cheap (a GPU)
+  // Lit per pixel; off lights each vertex and blends across the face, which on a software
+  // rasteriser is most of the 3D view's cost saved.
+  bool pixelLighting = true;
 
   bool operator==(const GraphicsSettings&) const = default;
 
@@ -59,19 +63,20 @@ Quality presetForRenderer(std::string_view glRenderer, std::string_view glVendor
 
 // The game's saved keys: "opt.quality" (0 low, 1 medium, 2 high, 3 custom), "opt.shadows"
 // (0 off, 1 low, 2 high), "opt.drawdistance" (metres, one of kDrawDistances), "opt.renderscale"
-// (percent, one of kRenderScales) and "opt.aa" (0 or 1).
+// (percent, one of kRenderScales), "opt.aa" (0 or 1) and "opt.lighting" (0 per vertex, 1 per pixel).
 inline constexpr std::string_view kQualityKey = "opt.quality";
 inline constexpr std::string_view kShadowsKey = "opt.shadows";
 inline constexpr std::string_view kDrawDistanceKey = "opt.drawdistance";
 inline constexpr std::string_view kRenderScaleKey = "opt.renderscale";
 inline constexpr std::string_view kAntiAliasingKey = "opt.aa";
+inline constexpr std::string_view kLightingKey = "opt.lighting";
 
 // True when a quality was saved (a valid one: anything else counts as never chosen).
 bool hasSavedGraphics(const Store& store);
 // The saved settings: a saved preset gives its table row, custom gives the saved choices, each bad
 // or missing one replaced by fallback's; no valid saved quality gives fallback itself.
 GraphicsSettings loadGraphicsSettings(const Store& store, const GraphicsSettings& fallback);
-// Saves the settings and the preset they match under the five keys.
+// Saves the settings and the preset they match under the six keys.
 void saveGraphicsSettings(Store& store, const GraphicsSettings& settings);
 
 // The settings a run starts with: forRun when given (not saved); else the saved choice; else the

@@ -283,6 +283,46 @@ TEST_F(RendererOffscreen, TheHudStaysSharpWhenTheSceneIsDrawnSmaller) {
   EXPECT_GT(renderer_->stats().meshesDrawn, 20);
 }
 
+// Lit per vertex, the test scene looks nearly as it does lit per pixel (its faces are flat: the
+// sun and sky light them the same either way; the lamp lights its pool per pixel), and shadows
+// still fall.
+TEST_F(RendererOffscreen, VertexLightingLooksLikePixelLightingAndKeepsTheShadows) {
+  auto draw = [&](bool pixelLighting, platform::ShadowQuality shadows) {
+    platform::GraphicsSettings g = platform::GraphicsSettings::preset(platform::Quality::Low);
+    g.pixelLighting = pixelLighting;
+    g.shadows = shadows;
+    renderer_->setGraphics(g);
+    RenderList list;
+    testing::fillTestScene(list, meshes_);
+    list.overlay.clear();
+    renderer_->render(list, 640, 360);
+    const std::string path = (std::filesystem::temp_directory_path() / "shift-render-lighting.png").string();
+    EXPECT_TRUE(renderer_->screenshot(path));
+    Picture pic = readPng(path);
+    std::filesystem::remove(path);
+    return pic;
+  };
+  const Picture perPixel = draw(true, platform::ShadowQuality::Low);
+  const Picture perVertex = draw(false, platform::ShadowQuality::Low);
+  const Picture unshadowed = draw(false, platform::ShadowQuality::Off);
+  ASSERT_EQ(perPixel.rgb.size(), perVertex.rgb.size());
+  ASSERT_EQ(perVertex.rgb.size(), unshadowed.rgb.size());
+  ASSERT_FALSE(perVertex.rgb.empty());
+  size_t far = 0, darker = 0;
+  double total = 0;
+  for (size_t i = 0; i < perVertex.rgb.size(); ++i) {
+    const int diff = std::abs(perVertex.rgb[i] - perPixel.rgb[i]);
+    total += diff;
+    if (diff > 40) ++far;
+    if (perVertex.rgb[i] + 25 < unshadowed.rgb[i]) ++darker;
+  }
+  const double pixels = static_cast<double>(perVertex.rgb.size());
+  EXPECT_LT(total / pixels, 2.0);
+  EXPECT_LT(static_cast<double>(far) / pixels, 0.005);
+  // The shadows: the buildings' on the road and the ball's darken part of the picture.
+  EXPECT_GT(static_cast<double>(darker) / pixels, 0.004);
+}
+
 TEST_F(RendererOffscreen, EveryPresetAndAScaledSceneDrawSteadyFramesWithoutAllocating) {
   platform::GraphicsSettings scaled = platform::GraphicsSettings::preset(platform::Quality::Low);
   scaled.renderScale = 67;

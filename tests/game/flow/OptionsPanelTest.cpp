@@ -44,12 +44,14 @@ class OptionsPanelTest : public EngineTest {
     options->drawDistanceText = text("DrawDistance");
     options->renderScaleText = text("RenderScale");
     options->antiAliasingText = text("AntiAliasing");
+    options->lightingText = text("Lighting");
     options->graphicsNote = text("Note");
   }
-  // The five labels, in the page's order.
+  // The six labels, in the page's order.
   std::string shown() const {
     return options->qualityText->text + " | " + options->shadowsText->text + " | " + options->drawDistanceText->text +
-           " | " + options->renderScaleText->text + " | " + options->antiAliasingText->text;
+           " | " + options->renderScaleText->text + " | " + options->antiAliasingText->text + " | " +
+           options->lightingText->text;
   }
   Store& store() { return engine.store(); }
 
@@ -238,13 +240,13 @@ TEST_F(OptionsPanelTest, WithoutAWindowTheToggleKeepsTheWishAndSaysSoOnce) {
 TEST_F(OptionsPanelTest, TheGraphicsPageShowsWhatIsInEffectAndSavesNothingByLooking) {
   Graphics::set(GraphicsSettings::preset(Quality::Medium));
   frames(1);
-  EXPECT_EQ(shown(), "MEDIUM | LOW | 300 m | 100 % | ON");
+  EXPECT_EQ(shown(), "MEDIUM | LOW | 300 m | 100 % | ON | PER PIXEL");
   EXPECT_EQ(options->quality, 1);
   EXPECT_FALSE(store().hasKey(kQualityKey));
   // A change made elsewhere (the app at start, a --quality run) reaches the labels next frame.
   Graphics::set(GraphicsSettings::preset(Quality::High));
   frames(1);
-  EXPECT_EQ(shown(), "HIGH | HIGH | FULL | 100 % | ON");
+  EXPECT_EQ(shown(), "HIGH | HIGH | FULL | 100 % | ON | PER PIXEL");
   options->OpenGraphics();
   EXPECT_TRUE(options->graphicsPage->activeSelf());
   options->CloseGraphics();
@@ -260,6 +262,7 @@ TEST_F(OptionsPanelTest, EachStepPutsTheSettingsInEffectAndSavesThem) {
   const Step distance = [](OptionsPanel& o, int d) { o.StepDrawDistance(d); };
   const Step scale = [](OptionsPanel& o, int d) { o.StepRenderScale(d); };
   const Step aa = [](OptionsPanel& o, int d) { o.StepAntiAliasing(d); };
+  const Step lighting = [](OptionsPanel& o, int d) { o.StepLighting(d); };
   struct Case {
     const char* name;
     Step step;
@@ -267,21 +270,22 @@ TEST_F(OptionsPanelTest, EachStepPutsTheSettingsInEffectAndSavesThem) {
     const char* shown;
     int savedQuality;
   } cases[] = {
-      {"preset down", quality, -1, "MEDIUM | LOW | 300 m | 100 % | ON", 1},
-      {"preset down again", quality, -1, "LOW | LOW | 150 m | 100 % | OFF", 0},
-      {"preset round to high", quality, -1, "HIGH | HIGH | FULL | 100 % | ON", 2},
-      {"preset round to low", quality, 1, "LOW | LOW | 150 m | 100 % | OFF", 0},
-      {"shadows off", shadows, -1, "CUSTOM | OFF | 150 m | 100 % | OFF", 3},
-      {"shadows back", shadows, 1, "LOW | LOW | 150 m | 100 % | OFF", 0},
-      {"distance on", distance, 1, "CUSTOM | LOW | 300 m | 100 % | OFF", 3},
-      {"distance round", distance, -1, "LOW | LOW | 150 m | 100 % | OFF", 0},
-      {"distance round below", distance, -1, "CUSTOM | LOW | FULL | 100 % | OFF", 3},
-      {"scale down", scale, -1, "CUSTOM | LOW | FULL | 85 % | OFF", 3},
-      {"scale back up", scale, 1, "CUSTOM | LOW | FULL | 100 % | OFF", 3},
-      {"scale round", scale, 1, "CUSTOM | LOW | FULL | 50 % | OFF", 3},
-      {"aa", aa, 1, "CUSTOM | LOW | FULL | 50 % | ON", 3},
-      {"custom up goes to low", quality, 1, "LOW | LOW | 150 m | 100 % | OFF", 0},
-      {"a zero step changes nothing", shadows, 0, "LOW | LOW | 150 m | 100 % | OFF", 0},
+      {"preset down", quality, -1, "MEDIUM | LOW | 300 m | 100 % | ON | PER PIXEL", 1},
+      {"preset down again", quality, -1, "LOW | LOW | 150 m | 100 % | OFF | PER VERTEX", 0},
+      {"preset round to high", quality, -1, "HIGH | HIGH | FULL | 100 % | ON | PER PIXEL", 2},
+      {"preset round to low", quality, 1, "LOW | LOW | 150 m | 100 % | OFF | PER VERTEX", 0},
+      {"shadows off", shadows, -1, "CUSTOM | OFF | 150 m | 100 % | OFF | PER VERTEX", 3},
+      {"shadows back", shadows, 1, "LOW | LOW | 150 m | 100 % | OFF | PER VERTEX", 0},
+      {"distance on", distance, 1, "CUSTOM | LOW | 300 m | 100 % | OFF | PER VERTEX", 3},
+      {"distance round", distance, -1, "LOW | LOW | 150 m | 100 % | OFF | PER VERTEX", 0},
+      {"distance round below", distance, -1, "CUSTOM | LOW | FULL | 100 % | OFF | PER VERTEX", 3},
+      {"scale down", scale, -1, "CUSTOM | LOW | FULL | 85 % | OFF | PER VERTEX", 3},
+      {"scale back up", scale, 1, "CUSTOM | LOW | FULL | 100 % | OFF | PER VERTEX", 3},
+      {"scale round", scale, 1, "CUSTOM | LOW | FULL | 50 % | OFF | PER VERTEX", 3},
+      {"aa", aa, 1, "CUSTOM | LOW | FULL | 50 % | ON | PER VERTEX", 3},
+      {"per pixel", lighting, 1, "CUSTOM | LOW | FULL | 50 % | ON | PER PIXEL", 3},
+      {"custom up goes to low", quality, 1, "LOW | LOW | 150 m | 100 % | OFF | PER VERTEX", 0},
+      {"a zero step changes nothing", shadows, 0, "LOW | LOW | 150 m | 100 % | OFF | PER VERTEX", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

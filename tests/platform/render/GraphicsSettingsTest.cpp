@@ -16,11 +16,11 @@ TEST(GraphicsSettings, ThePresetTableGivesUpDistanceAndShadowSoftnessButNeverThe
     Quality quality;
     ShadowQuality shadows;
     int drawDistance, renderScale;
-    bool antiAliasing;
+    bool antiAliasing, pixelLighting;
   } cases[] = {
-      {Quality::Low, ShadowQuality::Low, 150, 100, false},
-      {Quality::Medium, ShadowQuality::Low, 300, 100, true},
-      {Quality::High, ShadowQuality::High, 0, 100, true},
+      {Quality::Low, ShadowQuality::Low, 150, 100, false, false},
+      {Quality::Medium, ShadowQuality::Low, 300, 100, true, true},
+      {Quality::High, ShadowQuality::High, 0, 100, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(qualityName(c.quality)));
@@ -29,6 +29,7 @@ TEST(GraphicsSettings, ThePresetTableGivesUpDistanceAndShadowSoftnessButNeverThe
     EXPECT_EQ(s.drawDistance, c.drawDistance);
     EXPECT_EQ(s.renderScale, c.renderScale);
     EXPECT_EQ(s.antiAliasing, c.antiAliasing);
+    EXPECT_EQ(s.pixelLighting, c.pixelLighting);
     EXPECT_EQ(s.matchingPreset(), c.quality);
     // Every preset's values are ones the options panel can step to.
     EXPECT_NE(std::find(kDrawDistances.begin(), kDrawDistances.end(), s.drawDistance), kDrawDistances.end());
@@ -57,6 +58,8 @@ TEST(GraphicsSettings, ShadowChoicesSetMapSizeSoftnessAndDistance) {
   // High leaves the scene's own shadow distance (60 m by default) as it is.
   EXPECT_GE(high.maxDistance, 60.0f);
   EXPECT_EQ(high.mapSize, 2048);
+  EXPECT_EQ(low.depthBits, 16);
+  EXPECT_EQ(high.depthBits, 24);
 }
 
 TEST(GraphicsSettings, OnlyTheThreePresetNamesParse) {
@@ -97,6 +100,7 @@ TEST(GraphicsSettings, SavedSettingsComeBackAndBadOnesFallBackToTheDefaults) {
   custom.drawDistance = 600;
   custom.renderScale = 75;
   custom.antiAliasing = false;
+  custom.pixelLighting = false;
   for (const GraphicsSettings& s : {GraphicsSettings::preset(Quality::Low), GraphicsSettings::preset(Quality::Medium),
                                     GraphicsSettings::preset(Quality::High), custom}) {
     MemoryStore store;
@@ -112,6 +116,7 @@ TEST(GraphicsSettings, SavedSettingsComeBackAndBadOnesFallBackToTheDefaults) {
   EXPECT_EQ(saved.getInt(kDrawDistanceKey), 600);
   EXPECT_EQ(saved.getInt(kRenderScaleKey), 75);
   EXPECT_EQ(saved.getInt(kAntiAliasingKey), 0);
+  EXPECT_EQ(saved.getInt(kLightingKey), 0);
 
   // Each bad custom choice falls back to the fallback's own value; the good ones stay.
   const GraphicsSettings fallback = GraphicsSettings::preset(Quality::Medium);
@@ -120,7 +125,7 @@ TEST(GraphicsSettings, SavedSettingsComeBackAndBadOnesFallBackToTheDefaults) {
     int value;
   } bads[] = {{kShadowsKey, 3},      {kShadowsKey, -1},     {kDrawDistanceKey, 99},  {kDrawDistanceKey, -150},
               {kRenderScaleKey, 0},  {kRenderScaleKey, 1000}, {kRenderScaleKey, 66}, {kAntiAliasingKey, 2},
-              {kAntiAliasingKey, -7}};
+              {kAntiAliasingKey, -7}, {kLightingKey, 2},      {kLightingKey, -1}};
   for (const Bad& b : bads) {
     SCOPED_TRACE(std::string(b.key) + " " + std::to_string(b.value));
     MemoryStore store;
@@ -132,6 +137,7 @@ TEST(GraphicsSettings, SavedSettingsComeBackAndBadOnesFallBackToTheDefaults) {
     if (b.key == kDrawDistanceKey) want.drawDistance = fallback.drawDistance;
     if (b.key == kRenderScaleKey) want.renderScale = fallback.renderScale;
     if (b.key == kAntiAliasingKey) want.antiAliasing = fallback.antiAliasing;
+    if (b.key == kLightingKey) want.pixelLighting = fallback.pixelLighting;
     EXPECT_EQ(got, want);
   }
   // A quality outside 0..3 counts as never chosen.
