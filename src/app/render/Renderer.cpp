@@ -48,8 +48,11 @@ struct OverlayVertex {
 struct DrawItem {
   uint64_t key;
   uint32_t index;
+  bool pointLit = false;  // inside the reach of a point light handed to the lit surface this frame
   bool operator<(const DrawItem& o) const { return key < o.key; }
 };
+// In an opaque item's key, below the mesh and above the texture: the lit ones run together.
+constexpr uint64_t kPointLitKey = uint64_t{1} << 31;
 
 struct GpuMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
@@ -360,7 +363,8 @@ struct GpuObjects {
       size_t j = i + 1;
       while (j < items.size()) {
         const MeshInstance& m = list.meshes[items[j].index];
-        if (m.mesh != first.mesh || (bindTextures && m.texture != first.texture)) break;
+        if (m.mesh != first.mesh || (bindTextures && (m.texture != first.texture || items[j].pointLit != items[i].pointLit)))
+          break;
         ++j;
       }
       const GpuMesh& g = meshes[first.mesh - 1];
@@ -368,7 +372,7 @@ struct GpuObjects {
       setInstanceAttributes(instanceBase + i);
       if (bindTextures) {
         const GLuint texture = textureFor(first.texture);
-        useMeshProgram(texture != whiteTexture);
+        useMeshProgram(texture != whiteTexture, items[i].pointLit);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, texture);
       }
@@ -380,12 +384,13 @@ struct GpuObjects {
     return calls;
   }
 
-  // Binds the mesh variant for the pass's state and a textured or plain surface, and hands it the
-  // state's uniforms when it has not had them yet.
-  void useMeshProgram(bool textured) {
+  // Binds the mesh variant for the pass's state and a textured or plain surface, with the point
+  // lights' loop only for meshes they reach, and hands it the state's uniforms when it has not
+  // had them yet.
+  void useMeshProgram(bool textured, bool pointLit) {
     const MeshState& st = meshState;
-    MeshProgram& p = st.pixelLighting ? meshPrograms[meshVariant(textured, st.shadowTaps, st.points > 0)]
-                                      : vertexLitPrograms[meshVariant(textured, st.shadowTaps, st.points > 0)];
+    const size_t variant = meshVariant(textured, st.shadowTaps, pointLit && st.points > 0);
+    MeshProgram& p = st.pixelLighting ? meshPrograms[variant] : vertexLitPrograms[variant];
     if (p.id != currentMeshProgram) {
       glUseProgram(p.id);
       currentMeshProgram = p.id;
@@ -587,6 +592,26 @@ void setUpSun(FrameContext& f) {
 void cullMeshes(FrameContext& f) {
   GpuObjects& d = f.gl;
   const CameraView& cam = f.list.camera;
+  // The point lights whose reach touches the view, for the lit surface; a mesh inside one's reach
+  // draws with the lights' loop, any other without it.
+  MeshState& st = d.meshState;
+  st.points = 0;
+  for (const PointLight& l : f.list.pointLights) {
+    if (st.points == static_cast<int>(RenderList::kMaxPointLights)) break;
+    const float range = std::max(l.range, 1e-3f);
+    if (l.intensity <= 0 || !f.frustum.sees(l.position, range)) continue;
+    st.pointPos[st.points] = Vec4(l.position, range);
+    st.pointColor[st.points] = toLinear(l.color) * l.intensity;
+    ++st.points;
+  }
+  auto pointLit = [&st](const Vec3& c, float r) {
+    for (int k = 0; k < st.points; ++k) {
+      const float reach = st.pointPos[k].w + r;
+      const Vec3 apart = Vec3(st.pointPos[k]) - c;
+      if (glm::dot(apart, apart) < reach * reach) return true;
+    }
+    return false;
+  };
   d.opaque.clear();
   d.transparent.clear();
   d.casters.clear();
@@ -607,9 +632,10 @@ void cullMeshes(FrameContext& f) {
       const float depth = glm::dot(c - cam.position, f.camForward);
       // Far first: the larger the distance, the smaller the key.
       const auto q = static_cast<uint64_t>(std::clamp(1.0f - depth / f.farPlane, 0.0f, 1.0f) * 4294967295.0f);
-      d.transparent.push_back({q, i});
+      d.transparent.push_back({q, i, pointLit(c, r)});
     } else {
-      d.opaque.push_back({(static_cast<uint64_t>(m.mesh) << 32) | m.texture, i});
+      const bool lit = pointLit(c, r);
+      d.opaque.push_back({(static_cast<uint64_t>(m.mesh) << 32) | (lit ? kPointLitKey : 0) | m.texture, i, lit});
     }
   }
   std::sort(d.opaque.begin(), d.opaque.end());
@@ -724,15 +750,6 @@ void drawOpaqueMeshes(FrameContext& f) {
   st.shadowTexel = 1.0f / static_cast<float>(std::max(1, d.shadowLook.mapSize));
   st.skyAmbient = toLinear(list.sky.ambient);
   st.groundAmbient = toLinear(list.sky.groundAmbient);
-  st.points = 0;
-  for (const PointLight& l : list.pointLights) {
-    if (st.points == static_cast<int>(RenderList::kMaxPointLights)) break;
-    const float range = std::max(l.range, 1e-3f);
-    if (l.intensity <= 0 || !f.frustum.sees(l.position, range)) continue;
-    st.pointPos[st.points] = Vec4(l.position, range);
-    st.pointColor[st.points] = toLinear(l.color) * l.intensity;
-    ++st.points;
-  }
   // Out over the last fifth of the shadow distance; the view to that distance lies inside the map.
   const float fadeStart = f.shadowDistance * 0.8f, fadeLength = std::max(f.shadowDistance * 0.2f, 1e-3f);
   st.shadowFade = Vec2(1.0f / fadeLength, -fadeStart / fadeLength);
@@ -914,6 +931,7 @@ void drawExtraView(FrameContext& f, const ExtraView& v, GpuObjects::ViewCache& c
   const Frustum vFrustum(vViewProj);
   const Vec3 vForward = Vec3(vWorld[2]), vRight = Vec3(vWorld[0]);
 
+  // Point lights do not show at a minimap's scale: its items draw without their loop.
   d.opaque.clear();
   d.transparent.clear();
   for (uint32_t i = 0; i < list.meshes.size(); ++i) {

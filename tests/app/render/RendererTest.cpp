@@ -323,6 +323,44 @@ TEST_F(RendererOffscreen, VertexLightingLooksLikePixelLightingAndKeepsTheShadows
   EXPECT_GT(static_cast<double>(darker) / pixels, 0.004);
 }
 
+// The lamp of the test scene lights the road and the wall it stands by, lit per pixel or per
+// vertex; meshes out of its reach draw without the lights' loop and look just as without the lamp.
+TEST_F(RendererOffscreen, APointLightLightsWhatItReachesAndNothingElse) {
+  for (bool pixelLighting : {true, false}) {
+    SCOPED_TRACE(pixelLighting ? "per pixel" : "per vertex");
+    platform::GraphicsSettings g = platform::GraphicsSettings::preset(platform::Quality::Low);
+    g.pixelLighting = pixelLighting;
+    renderer_->setGraphics(g);
+    auto draw = [&](bool lamp) {
+      RenderList list;
+      testing::fillTestScene(list, meshes_);
+      list.overlay.clear();
+      if (!lamp) list.pointLights.clear();
+      renderer_->render(list, 640, 360);
+      const std::string path = (std::filesystem::temp_directory_path() / "shift-render-lamp.png").string();
+      EXPECT_TRUE(renderer_->screenshot(path));
+      Picture pic = readPng(path);
+      std::filesystem::remove(path);
+      return pic;
+    };
+    const Picture lit = draw(true), unlit = draw(false);
+    ASSERT_EQ(lit.rgb.size(), unlit.rgb.size());
+    ASSERT_FALSE(lit.rgb.empty());
+    // The lamp stands by the wall at the right of the street; the low orange block at the left,
+    // left of x = 170, lies out of its reach.
+    int brighter = 0, changedFarLeft = 0;
+    for (int y = 0; y < lit.height; ++y)
+      for (int x = 0; x < lit.width; ++x) {
+        const uint8_t *a = lit.at(x, y), *b = unlit.at(x, y);
+        const int gain = (a[0] + a[1] + a[2]) - (b[0] + b[1] + b[2]);
+        if (gain > 15) ++brighter;
+        if (x < 170 && gain != 0) ++changedFarLeft;
+      }
+    EXPECT_GT(brighter, 1500);
+    EXPECT_EQ(changedFarLeft, 0);
+  }
+}
+
 TEST_F(RendererOffscreen, EveryPresetAndAScaledSceneDrawSteadyFramesWithoutAllocating) {
   platform::GraphicsSettings scaled = platform::GraphicsSettings::preset(platform::Quality::Low);
   scaled.renderScale = 67;
