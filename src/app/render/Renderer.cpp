@@ -27,6 +27,10 @@ struct InstanceGpu {
   Mat4 model;
   Vec4 color;
   Vec4 emission;
+  // The columns of the normals' matrix (the inverse transpose of the model's 3 x 3), worked out
+  // once per instance here rather than at every vertex: a software rasteriser shades vertices
+  // on one thread.
+  Vec4 normal[3];
 };
 
 struct ParticleGpu {
@@ -72,6 +76,11 @@ struct OverlayBatch {
 // Display colour to linear light, with the same gamma 2 as the shaders.
 Vec3 toLinear(const Color& c) { return {c.r * c.r, c.g * c.g, c.b * c.b}; }
 Vec4 toLinear4(const Color& c) { return {c.r * c.r, c.g * c.g, c.b * c.b, c.a}; }
+
+InstanceGpu instanceOf(const MeshInstance& m) {
+  const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(m.model)));
+  return {m.model, toLinear4(m.color), toLinear4(m.emission), {Vec4(n[0], 0), Vec4(n[1], 0), Vec4(n[2], 0)}};
+}
 Vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
 Vec4 rgba(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 
@@ -200,10 +209,11 @@ constexpr GLsizei strideOf() {
 constexpr VertexAttribute kMeshVertexAttributes[] = {{0, 3, GL_FLOAT, offsetof(Vertex, position)},
                                                      {1, 3, GL_FLOAT, offsetof(Vertex, normal)},
                                                      {2, 2, GL_FLOAT, offsetof(Vertex, uv)}};
-// The instance's model matrix as four columns, then its colour and emission.
+// The instance's model matrix as four columns, then its colour, emission and normals' matrix.
 constexpr VertexAttribute kInstanceAttributes[] = {
     {3, 4, GL_FLOAT, 0 * sizeof(Vec4)}, {4, 4, GL_FLOAT, 1 * sizeof(Vec4)}, {5, 4, GL_FLOAT, 2 * sizeof(Vec4)},
-    {6, 4, GL_FLOAT, 3 * sizeof(Vec4)}, {7, 4, GL_FLOAT, 4 * sizeof(Vec4)}, {8, 4, GL_FLOAT, 5 * sizeof(Vec4)}};
+    {6, 4, GL_FLOAT, 3 * sizeof(Vec4)}, {7, 4, GL_FLOAT, 4 * sizeof(Vec4)}, {8, 4, GL_FLOAT, 5 * sizeof(Vec4)},
+    {9, 3, GL_FLOAT, 6 * sizeof(Vec4)}, {10, 3, GL_FLOAT, 7 * sizeof(Vec4)}, {11, 3, GL_FLOAT, 8 * sizeof(Vec4)}};
 constexpr VertexAttribute kParticleCornerAttributes[] = {{0, 2, GL_FLOAT, 0}};
 constexpr VertexAttribute kParticleAttributes[] = {{1, 4, GL_FLOAT, offsetof(ParticleGpu, posSize)},
                                                    {2, 4, GL_FLOAT, offsetof(ParticleGpu, color)},
@@ -655,7 +665,7 @@ void uploadInstances(FrameContext& f) {
   for (const auto* items : {&d.casters, &d.opaque, &d.transparent})
     for (const DrawItem& item : *items) {
       const MeshInstance& m = f.list.meshes[item.index];
-      d.instances.push_back({m.model, toLinear4(m.color), toLinear4(m.emission)});
+      d.instances.push_back(instanceOf(m));
     }
   d.instanceBuffer.upload(GL_ARRAY_BUFFER, d.instances.data(),
                           static_cast<GLsizeiptr>(d.instances.size() * sizeof(InstanceGpu)));
@@ -955,7 +965,7 @@ void drawExtraView(FrameContext& f, const ExtraView& v, GpuObjects::ViewCache& c
   for (const auto* items : {&d.opaque, &d.transparent})
     for (const DrawItem& item : *items) {
       const MeshInstance& m = list.meshes[item.index];
-      d.instances.push_back({m.model, toLinear4(m.color), toLinear4(m.emission)});
+      d.instances.push_back(instanceOf(m));
     }
   d.instanceBuffer.upload(GL_ARRAY_BUFFER, d.instances.data(),
                           static_cast<GLsizeiptr>(d.instances.size() * sizeof(InstanceGpu)));

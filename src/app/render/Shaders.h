@@ -15,6 +15,9 @@ layout(location = 5) in vec4 iM2;
 layout(location = 6) in vec4 iM3;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iEmission;
+layout(location = 9) in vec3 iN0;
+layout(location = 10) in vec3 iN1;
+layout(location = 11) in vec3 iN2;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform float uNormalOffset;
@@ -28,7 +31,7 @@ invariant gl_Position;
 void main() {
   mat4 m = mat4(iM0, iM1, iM2, iM3);
   vec4 w = m * vec4(aPos, 1.0);
-  vec3 n = normalize(transpose(inverse(mat3(m))) * aNormal);
+  vec3 n = normalize(mat3(iN0, iN1, iN2) * aNormal);
   vWorld = w.xyz;
   vNormal = n;
   // Mesh uvs have v up; textures are stored top row first.
@@ -151,6 +154,9 @@ layout(location = 5) in vec4 iM2;
 layout(location = 6) in vec4 iM3;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iEmission;
+layout(location = 9) in vec3 iN0;
+layout(location = 10) in vec3 iN1;
+layout(location = 11) in vec3 iN2;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform float uNormalOffset;
@@ -184,7 +190,7 @@ float shine(float x) {
 void main() {
   mat4 m = mat4(iM0, iM1, iM2, iM3);
   vec4 w = m * vec4(aPos, 1.0);
-  vec3 n = normalize(transpose(inverse(mat3(m))) * aNormal);
+  vec3 n = normalize(mat3(iN0, iN1, iN2) * aNormal);
   vec3 v = normalize(uCameraPos - w.xyz);
   float sun = max(dot(n, uSunDir), 0.0);
   vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
