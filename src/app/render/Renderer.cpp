@@ -1172,12 +1172,14 @@ std::unique_ptr<Renderer> Renderer::create(const RendererSettings& settings, std
                                              textured, taps, points);
         const size_t variant = meshVariant(textured != 0, taps, points != 0);
         GpuObjects::MeshProgram& m = d.meshPrograms[variant];
-        m.id = link(shaders::kMeshVertex, (head + shaders::kMeshFragmentBody).c_str(), "mesh", error);
+        const std::string vertex = head + shaders::kMeshInputs;
+        m.id = link((vertex + shaders::kMeshVertexBody).c_str(),
+                    (head + shaders::kShine + shaders::kShadowTaps + shaders::kMeshFragmentBody).c_str(), "mesh", error);
         if (!m.id) return nullptr;
         GpuObjects::MeshProgram& v = d.vertexLitPrograms[variant];
         v.vertexLit = true;
-        v.id = link((head + shaders::kVertexLitVertexBody).c_str(), (head + shaders::kVertexLitFragmentBody).c_str(),
-                    "vertex-lit mesh", error);
+        v.id = link((vertex + shaders::kShine + shaders::kVertexLitVertexBody).c_str(),
+                    (head + shaders::kShadowTaps + shaders::kVertexLitFragmentBody).c_str(), "vertex-lit mesh", error);
         if (!v.id) return nullptr;
       }
   d.shadowProgram = link(shaders::kShadowVertex, shaders::kShadowFragment, "shadow", error);

@@ -5,7 +5,15 @@
 // sRGB curve: on a software rasteriser pow() per pixel costs more than it shows.
 namespace shift::app::shaders {
 
-inline constexpr const char* kMeshVertex = R"(#version 330 core
+// The lit surface's programs are put together from pieces: the renderer puts "#version 330 core"
+// and the variant's TEXTURED (0, 1), SHADOWS (0 off, 1 one tap, 2 four taps) and POINT_LIGHTS
+// (0, 1) first, then the pieces each stage needs, then the stage's body. One program per
+// variant, with no branches on uniforms: on a software rasteriser an unused texture lookup,
+// shadow test or empty point-light loop costs nearly as much as a used one.
+
+// The vertex stages' inputs: the mesh's vertex, the instance's model matrix, colours and
+// normals' matrix.
+inline constexpr const char* kMeshInputs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -21,13 +29,46 @@ layout(location = 11) in vec3 iN2;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform float uNormalOffset;
+invariant gl_Position;
+)";
+
+// x^32 by squaring: pow() is several times dearer on a software rasteriser.
+inline constexpr const char* kShine = R"(
+float shine(float x) {
+  x *= x; x *= x; x *= x; x *= x;
+  return x * x;
+}
+)";
+
+// The sun's shadow map looked up at p (map coordinates and depth): 1 lit, 0 in shadow.
+inline constexpr const char* kShadowTaps = R"(
+#if SHADOWS
+uniform sampler2DShadow uShadow;
+uniform vec2 uShadowTexel;
+float shadowTaps(vec3 p) {
+#if SHADOWS == 1
+  // Hard shadows: one bilinear comparison tap.
+  return texture(uShadow, p);
+#else
+  // Four bilinear comparison taps half a texel apart: a 3 x 3 texel tent for four lookups.
+  float s = texture(uShadow, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, p.z));
+  s += texture(uShadow, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, p.z));
+  s += texture(uShadow, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, p.z));
+  s += texture(uShadow, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, p.z));
+  return s * 0.25;
+#endif
+}
+#endif
+)";
+
+// The lit surface lit per pixel: the vertex stage hands on the world position and normal.
+inline constexpr const char* kMeshVertexBody = R"(
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out vec3 vEmission;
 out vec4 vLight;
-invariant gl_Position;
 void main() {
   mat4 m = mat4(iM0, iM1, iM2, iM3);
   vec4 w = m * vec4(aPos, 1.0);
@@ -43,10 +84,6 @@ void main() {
 }
 )";
 
-// The lit surface, without its first line: the renderer puts "#version 330 core" and the
-// variant's TEXTURED (0, 1), SHADOWS (0 off, 1 one tap, 2 four taps) and POINT_LIGHTS (0, 1) in
-// front. One program per variant, with no branches on uniforms: on a software rasteriser an
-// unused texture lookup, shadow test or empty point-light loop costs nearly as much as a used one.
 inline constexpr const char* kMeshFragmentBody = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -55,12 +92,10 @@ in vec4 vColor;
 in vec3 vEmission;
 in vec4 vLight;
 uniform sampler2D uTex;
-uniform sampler2DShadow uShadow;
 uniform vec3 uCameraPos;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform float uShadowStrength;
-uniform vec2 uShadowTexel;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 uniform int uPointCount;
@@ -70,28 +105,12 @@ uniform vec4 uFog;
 uniform vec3 uFogColor;
 out vec4 oColor;
 
-// x^32 by squaring: pow() is several times dearer on a software rasteriser.
-float shine(float x) {
-  x *= x; x *= x; x *= x; x *= x;
-  return x * x;
-}
-
 #if SHADOWS
 float sunVisibility() {
   vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
   // Outside the map the border (depth 1) compares as lit; so does anything past its far side.
   p.z = min(p.z, 1.0);
-#if SHADOWS == 1
-  // Hard shadows: one bilinear comparison tap.
-  float s = texture(uShadow, p);
-#else
-  // Four bilinear comparison taps half a texel apart: a 3 x 3 texel tent for four lookups.
-  float s = texture(uShadow, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, p.z));
-  s += texture(uShadow, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, p.z));
-  s += texture(uShadow, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, p.z));
-  s += texture(uShadow, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, p.z));
-  s *= 0.25;
-#endif
+  float s = shadowTaps(p);
   // Fade out toward the border of the map so the shadowed area has no hard edge.
   vec2 e = abs(p.xy - 0.5) * 2.0;
   return mix(s, 1.0, smoothstep(0.8, 1.0, max(e.x, e.y)));
@@ -142,24 +161,7 @@ void main() {
 // either way; what is lost is the sun's highlight across large faces. Point lights (sirens,
 // fires) light the pixels, diffuse only, in the frames that have one in view: a lamp's pool on
 // a road made of a few large triangles would vanish lit at the corners.
-// Both without their first line: the renderer puts "#version 330 core", TEXTURED (0, 1),
-// SHADOWS (0 off, 1 one tap, 2 four taps) and POINT_LIGHTS (0, 1) in front.
 inline constexpr const char* kVertexLitVertexBody = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 iM0;
-layout(location = 4) in vec4 iM1;
-layout(location = 5) in vec4 iM2;
-layout(location = 6) in vec4 iM3;
-layout(location = 7) in vec4 iColor;
-layout(location = 8) in vec4 iEmission;
-layout(location = 9) in vec3 iN0;
-layout(location = 10) in vec3 iN1;
-layout(location = 11) in vec3 iN2;
-uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
-uniform float uNormalOffset;
 uniform vec3 uCameraPos;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
@@ -180,12 +182,6 @@ out vec2 vUv;
 out vec3 vShaded;
 out vec3 vLight;
 #endif
-invariant gl_Position;
-
-float shine(float x) {
-  x *= x; x *= x; x *= x; x *= x;
-  return x * x;
-}
 
 void main() {
   mat4 m = mat4(iM0, iM1, iM2, iM3);
@@ -228,8 +224,6 @@ uniform sampler2D uTex;
 #if SHADOWS
 in vec3 vShaded;
 in vec3 vLight;
-uniform sampler2DShadow uShadow;
-uniform vec2 uShadowTexel;
 uniform vec2 uShadowFade;
 #endif
 #if POINT_LIGHTS
@@ -246,16 +240,7 @@ out vec4 oColor;
 void main() {
   float dist = length(vEye);
 #if SHADOWS
-  vec3 p = vec3(vLight.xy, min(vLight.z, 1.0));
-#if SHADOWS == 1
-  float s = texture(uShadow, p);
-#else
-  float s = texture(uShadow, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, p.z));
-  s += texture(uShadow, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, p.z));
-  s += texture(uShadow, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, p.z));
-  s += texture(uShadow, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, p.z));
-  s *= 0.25;
-#endif
+  float s = shadowTaps(vec3(vLight.xy, min(vLight.z, 1.0)));
   // Shadows fade out over the last fifth of their distance from the camera, which the map
   // always covers: cheaper than fading toward the map's border, and shared with the fog.
   s = max(s, clamp(dist * uShadowFade.x + uShadowFade.y, 0.0, 1.0));

@@ -123,6 +123,21 @@ class RendererOffscreen : public ::testing::Test {
     ASSERT_TRUE(renderer_) << error;
     meshes_ = testing::uploadTestMeshes(*renderer_);
   }
+  // The test scene without its UI at these settings, 640 x 360, read back from a screenshot.
+  Picture drawTestScene(const platform::GraphicsSettings& g, bool lamp = true) {
+    renderer_->setGraphics(g);
+    RenderList list;
+    testing::fillTestScene(list, meshes_);
+    list.overlay.clear();
+    if (!lamp) list.pointLights.clear();
+    renderer_->render(list, 640, 360);
+    const std::string path = (std::filesystem::temp_directory_path() / "shift-render-test-scene.png").string();
+    EXPECT_TRUE(renderer_->screenshot(path));
+    Picture pic = readPng(path);
+    std::filesystem::remove(path);
+    return pic;
+  }
+
   VideoDriverGuard guard_;
   std::unique_ptr<Window> window_;
   std::unique_ptr<Renderer> renderer_;
@@ -291,16 +306,7 @@ TEST_F(RendererOffscreen, VertexLightingLooksLikePixelLightingAndKeepsTheShadows
     platform::GraphicsSettings g = platform::GraphicsSettings::preset(platform::Quality::Low);
     g.pixelLighting = pixelLighting;
     g.shadows = shadows;
-    renderer_->setGraphics(g);
-    RenderList list;
-    testing::fillTestScene(list, meshes_);
-    list.overlay.clear();
-    renderer_->render(list, 640, 360);
-    const std::string path = (std::filesystem::temp_directory_path() / "shift-render-lighting.png").string();
-    EXPECT_TRUE(renderer_->screenshot(path));
-    Picture pic = readPng(path);
-    std::filesystem::remove(path);
-    return pic;
+    return drawTestScene(g);
   };
   const Picture perPixel = draw(true, platform::ShadowQuality::Low);
   const Picture perVertex = draw(false, platform::ShadowQuality::Low);
@@ -330,20 +336,7 @@ TEST_F(RendererOffscreen, APointLightLightsWhatItReachesAndNothingElse) {
     SCOPED_TRACE(pixelLighting ? "per pixel" : "per vertex");
     platform::GraphicsSettings g = platform::GraphicsSettings::preset(platform::Quality::Low);
     g.pixelLighting = pixelLighting;
-    renderer_->setGraphics(g);
-    auto draw = [&](bool lamp) {
-      RenderList list;
-      testing::fillTestScene(list, meshes_);
-      list.overlay.clear();
-      if (!lamp) list.pointLights.clear();
-      renderer_->render(list, 640, 360);
-      const std::string path = (std::filesystem::temp_directory_path() / "shift-render-lamp.png").string();
-      EXPECT_TRUE(renderer_->screenshot(path));
-      Picture pic = readPng(path);
-      std::filesystem::remove(path);
-      return pic;
-    };
-    const Picture lit = draw(true), unlit = draw(false);
+    const Picture lit = drawTestScene(g, true), unlit = drawTestScene(g, false);
     ASSERT_EQ(lit.rgb.size(), unlit.rgb.size());
     ASSERT_FALSE(lit.rgb.empty());
     // The lamp stands by the wall at the right of the street; the low orange block at the left,
