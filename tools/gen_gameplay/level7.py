@@ -9,11 +9,12 @@ from scene_builders import obj
 from streets import traffic_car
 
 # Loops round the blocks on the way (block, body, trim, speed, where on the loop it starts):
-# along the pickup's street both ways, and along the avenue to the hospital.
+# along the pickup's street both ways, and along the avenue to the hospital. None runs the kerb
+# lane the pickup bay lies in: a car there halts in the bay for an ambulance trying to park in it.
 TRAFFIC = [
     ((-1, 2), "#D35400", "#2A2420", 7.5, 0.02),
     ((-1, 2), "#2C3E50", "#1C2230", 8.0, 0.30),
-    ((-1, 1), "#F1C40F", "#2A2A2A", 8.0, 0.62),
+    ((0, 1), "#F1C40F", "#2A2A2A", 8.0, 0.62),
     ((1, 1), "#1ABC9C", "#1C2A28", 8.0, 0.08),
     ((1, 1), "#9B59B6", "#221E2A", 7.5, 0.55),
     ((1, 0), "#E74C3C", "#23262E", 9.0, 0.92),
