@@ -157,7 +157,7 @@ void main() {
 // The lit surface lit once per vertex instead of per pixel (the "pixelLighting" choice off):
 // the vertex works out the display colour in full sun and in shadow, the pixel picks between the
 // two by the shadow test and mixes in the fog by its exact distance. On a software rasteriser
-// that is most of the 3D view's cost saved. On a flat face the sun and the sky light the same
+// that takes the lighting's share out of each pixel's cost. On a flat face the sun and the sky light the same
 // either way; what is lost is the sun's highlight across large faces. Point lights (sirens,
 // fires) light the pixels, diffuse only, in the frames that have one in view: a lamp's pool on
 // a road made of a few large triangles would vanish lit at the corners.

@@ -29,8 +29,8 @@ struct GraphicsSettings {
   int drawDistance = 0;      // metres from the camera that objects are drawn to; 0: as far as the camera sees
   int renderScale = 100;     // percent of the frame's width and height the 3D scene is drawn at
   bool antiAliasing = true;  // multisampling, on drivers where it is cheap (a GPU)
-  // Lit per pixel; off lights each vertex and blends across the face, which on a software
-  // rasteriser is most of the 3D view's cost saved.
+  // Lit per pixel; off lights each vertex and blends across the face, which a software
+  // rasteriser draws cheaper.
   bool pixelLighting = true;
 
   bool operator==(const GraphicsSettings&) const = default;
