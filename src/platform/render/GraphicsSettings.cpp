@@ -10,8 +10,9 @@ namespace {
 
 // The preset table. Low keeps shadows (hard-edged and near) and the HUD; what it gives up is
 // shadow softness and distance, and highlights drawn per pixel. No preset scales the scene down:
-// on llvmpipe the stretch over the window cost more (about 5 ms a frame at 1280x720) than drawing
-// the scene at two thirds saved.
+// on llvmpipe with all cores the stretch over the window cost more (about 5 ms a frame at
+// 1280x720) than drawing the scene at two thirds saved; with two threads 75 % does win, which a
+// player can choose.
 constexpr GraphicsSettings kPresets[] = {
     {ShadowQuality::Low, 150, 100, false, false},  // low
     {ShadowQuality::Low, 300, 100, true, true},    // medium
@@ -21,6 +22,13 @@ constexpr GraphicsSettings kPresets[] = {
 template <size_t N>
 bool isOneOf(int value, const std::array<int, N>& values) {
   return std::find(values.begin(), values.end(), value) != values.end();
+}
+
+// A saved 0 or 1; anything else leaves the flag as it was.
+void readFlag(const Store& store, std::string_view key, bool& flag) {
+  if (!store.hasKey(key)) return;
+  const int v = store.getInt(key);
+  if (v == 0 || v == 1) flag = v == 1;
 }
 
 std::string lower(std::string_view text) {
@@ -111,14 +119,8 @@ GraphicsSettings loadGraphicsSettings(const Store& store, const GraphicsSettings
     s.drawDistance = store.getInt(kDrawDistanceKey);
   if (store.hasKey(kRenderScaleKey) && isOneOf(store.getInt(kRenderScaleKey), kRenderScales))
     s.renderScale = store.getInt(kRenderScaleKey);
-  if (store.hasKey(kAntiAliasingKey)) {
-    const int v = store.getInt(kAntiAliasingKey);
-    if (v == 0 || v == 1) s.antiAliasing = v == 1;
-  }
-  if (store.hasKey(kLightingKey)) {
-    const int v = store.getInt(kLightingKey);
-    if (v == 0 || v == 1) s.pixelLighting = v == 1;
-  }
+  readFlag(store, kAntiAliasingKey, s.antiAliasing);
+  readFlag(store, kLightingKey, s.pixelLighting);
   return s;
 }
 
