@@ -1,10 +1,12 @@
-// The vehicle's power: 10 points per crash into the city while power is left, an empty bar
-// losing the level once in the next frame, and a refilled bar that cannot lose it again.
+// The vehicle's power: 10 points per crash into the city while power is left, a second touch of
+// the same building within a second being the same crash, an empty bar losing the level once in
+// the next frame, and a refilled bar that cannot lose it again.
 #include "game/player/CarPower.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "game/flow/GameControllerMain.h"
 #include "platform/audio/AudioListener.h"
@@ -60,6 +62,8 @@ class CarPowerTest : public EngineTest {
     c.contactCount = 1;
     power->OnCollisionEnter(c);
   }
+  // Lets game time run on past the last crash's grace, so the next touch is a crash of its own.
+  void waitOutTheGrace() { frames(61); }
   bool lost() const { return dialog->activeSelf(); }
 
   GameControllerMain* gm = nullptr;
@@ -96,12 +100,64 @@ TEST_F(CarPowerTest, OnlyCityCrashesCostPowerAndTheBarStopsAtZero) {
     bar->setValue(c.before);
     crash(c.city ? *building : *lamp);
     EXPECT_FLOAT_EQ(bar->value, c.after) << c.what;
+    waitOutTheGrace();
   }
+}
+
+TEST_F(CarPowerTest, TouchesOfOneBuildingWithinASecondOfItsCostlyTouchAreOneCrash) {
+  struct Touch {
+    int what;      // 0 the tower, 1 a second building, 2 the untagged lamp post
+    double after;  // seconds of game time since the touch before, a multiple of 1/64
+  };
+  struct Case {
+    const char* what;
+    std::vector<Touch> touches;
+    float left;
+  };
+  const Case cases[] = {
+      {"one touch", {{0, 0}}, 90},
+      {"a scrape bouncing back twice within the second", {{0, 0}, {0, 0.25}, {0, 0.5}}, 90},
+      {"the same building again a second later", {{0, 0}, {0, 1.0}}, 80},
+      {"the grace runs from the costly touch, not the free one", {{0, 0}, {0, 0.625}, {0, 0.625}}, 80},
+      {"a scrape along a wall for three seconds", {{0, 0}, {0, 0.5}, {0, 0.5}, {0, 0.5}, {0, 0.5}, {0, 0.5}}, 70},
+      {"two buildings at once", {{0, 0}, {1, 0.125}}, 80},
+      {"two buildings, then the first again within its second", {{0, 0}, {1, 0.25}, {0, 0.25}}, 80},
+      {"the lamp post, then the tower", {{2, 0}, {0, 0.125}}, 90},
+  };
+  SceneObject& other = scene().createObject("Shop");
+  other.setTag("City");
+  SceneObject* const touched[] = {building, &other, lamp};
+  start();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    waitOutTheGrace();
+    bar->setValue(100);
+    for (const Touch& t : c.touches) {
+      // Steps of 1/64 s add up exactly, so a touch 1.0 s later lands on the end of the grace.
+      frames(static_cast<int>(t.after * 64 + 0.5), 1.0 / 64);
+      crash(*touched[t.what]);
+    }
+    EXPECT_FLOAT_EQ(bar->value, c.left);
+  }
+}
+
+TEST_F(CarPowerTest, ATouchThatFoundTheBarEmptyStartsNoGrace) {
+  start();
+  power->isgameover = true;  // keeps the empty bar from ending the level in between
+  bar->setValue(0);
+  crash(*building);
+  frames(12);
+  bar->setValue(50);  // the video's refill
+  crash(*building);
+  EXPECT_FLOAT_EQ(bar->value, 40);
 }
 
 TEST_F(CarPowerTest, TenCrashesEmptyTheBarAndTheNextFrameLosesTheLevelOnce) {
   start();
-  for (int i = 0; i < 10; ++i) crash(*building);
+  for (int i = 0; i < 10; ++i) {
+    if (i > 0) waitOutTheGrace();
+    crash(*building);
+  }
   EXPECT_FLOAT_EQ(bar->value, 0);
   EXPECT_FALSE(lost());
   EXPECT_FALSE(CarPower::ispower);
@@ -124,7 +180,10 @@ TEST_F(CarPowerTest, AfterTheVideoRefillEmptyingTheBarAgainDoesNotLoseTheLevel) 
   dialog->setActive(false);
   Time::setTimeScale(1);
   bar->setValue(50);  // what the controller's video reward does
-  for (int i = 0; i < 5; ++i) crash(*building);
+  for (int i = 0; i < 5; ++i) {
+    crash(*building);
+    waitOutTheGrace();
+  }
   frames(2);
   EXPECT_FLOAT_EQ(bar->value, 0);
   EXPECT_FALSE(lost());
