@@ -40,6 +40,7 @@ constexpr float kLot = 28;         // a block holds 2 x 2 lots of this size
 constexpr float kLotOffset = 16;   // lot centres from the block centre
 constexpr float kRoadY = 0.02f;    // road surface, just above the ground collider's top
 constexpr float kPavementTop = 0.14f;
+constexpr float kCornerLampSetBack = 12;  // a block's street lamps from its corners, along the kerb
 
 Color hexColor(uint32_t rgb) {
   return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
@@ -250,9 +251,12 @@ void CityBuilder::ordinaryBlock(SceneObject& root, int i, int j) {
       }
     }
   if (details && (i + j) % 2 == 0) {
-    const float e = kBlockSize / 2 - 1;
-    for (float sx : {-e, e})
-      for (float sz : {-e, e}) lamp(block, {sx, kPavementTop, sz});
+    // Along the east-west kerbs, well short of the corners: a vehicle turning at a crossing cuts
+    // over the corner's pavement, and a post standing there stopped it dead.
+    const float kerb = kBlockSize / 2 - 1;
+    const float along = kerb - kCornerLampSetBack;
+    for (float sx : {-along, along})
+      for (float sz : {-kerb, kerb}) lamp(block, {sx, kPavementTop, sz});
   }
 }
 
