@@ -36,6 +36,10 @@ SENSOR_REACH = 2.5      # the sensors' distance from its centre
 FRONT_PAD = (0.5, 3.5)  # the front pad along a bay's axis, from its centre
 BACK_PAD = (-3.8, -1.8)
 PAD_WIDTH = 3.2       # the width of the bay inside its lines: the sensors may be 1.6 off its axis
+# A bay on a kerb or in the hospital's open forecourt has no neighbours, so it takes a sloppier
+# line: with the keys' full lock a driver coming in off a turn or across a lane ends a metre or two
+# off the axis, and setting the whole ambulance over by a metre with a short S is hard.
+OPEN_PAD_WIDTH = 4.4
 WALK_Y = 0.02
 HOSPITAL_BAY = landmark("hospitalBay")
 HOSPITAL_DOOR = landmark("hospitalDoor")
@@ -165,7 +169,7 @@ def ambulance(k, pos, yaw, power, me, driver, doors):
                transform={"position": [pos[0], 0.05, pos[1]], "rotation": [0, yaw, 0]})
 
 
-def pad(name, tag, bay, along, colour, lit_colour, hospital, back):
+def pad(name, tag, bay, along, colour, lit_colour, hospital, back, width):
     """One of a bay's two pads: a trigger (tagged for its sensor) drawn as a glowing strip, which
     lights up while the vehicle's sensor for it is on it."""
     x, z, yaw = bay
@@ -173,30 +177,31 @@ def pad(name, tag, bay, along, colour, lit_colour, hospital, back):
     cx, cz = at((x, z), yaw, 0, (lo + hi) / 2)
     depth = hi - lo
     lit = key()
-    return obj(name, [trigger_box((PAD_WIDTH, 1.2, depth), (0, 0.6, 0)),
+    return obj(name, [trigger_box((width, 1.2, depth), (0, 0.6, 0)),
                       # Above the car park's and the forecourt's raised surface.
-                      mesh("box", colour, (PAD_WIDTH, 0.02, depth), (0, 0.19, 0), False),
+                      mesh("box", colour, (width, 0.02, depth), (0, 0.19, 0), False),
                       {"type": "ParkingPadLight", "fields": {"hospital": hospital, "back": back, "lit": ref(lit)}}],
-               [obj("Lit", [mesh("box", lit_colour, (PAD_WIDTH + 0.3, 0.02, depth + 0.3), (0, 0.2, 0), False)],
+               [obj("Lit", [mesh("box", lit_colour, (width + 0.3, 0.02, depth + 0.3), (0, 0.2, 0), False)],
                     key=lit, active=False)],
                tag=tag, transform={"position": [cx, 0.02, cz], "rotation": [0, yaw, 0]})
 
 
-def bay_pads(bay, hospital=False):
-    return [pad("FrontPad", "TP", bay, FRONT_PAD, "#30E070D0", "#C8FFD8F0", hospital, False),
-            pad("BackPad", "TP1", bay, BACK_PAD, "#F2C230D0", "#FFF4B8F0", hospital, True)]
+def bay_pads(bay, hospital=False, width=PAD_WIDTH):
+    return [pad("FrontPad", "TP", bay, FRONT_PAD, "#30E070D0", "#C8FFD8F0", hospital, False, width),
+            pad("BackPad", "TP1", bay, BACK_PAD, "#F2C230D0", "#FFF4B8F0", hospital, True, width)]
 
 
-def bay_lines(bay):
-    """Painted lines round a bay where the city has none."""
+def bay_lines(bay, width):
+    """Painted lines round a bay where the city has none, just outside its pads."""
     x, z, yaw = bay
     lines = []
+    half = width / 2 + 0.3
     for side in (-1, 1):
-        cx, cz = at((x, z), yaw, side * 1.9, 0)
+        cx, cz = at((x, z), yaw, side * half, 0)
         lines.append(obj("BayLine", [mesh("box", "#F2C230", (0.2, 0.02, 8.0), (0, 0.03, 0), False)],
                          transform={"position": [cx, 0.02, cz], "rotation": [0, yaw, 0]}))
     cx, cz = at((x, z), yaw, 0, 4.0)
-    lines.append(obj("BayEnd", [mesh("box", "#F2C230", (4.0, 0.02, 0.2), (0, 0.03, 0), False)],
+    lines.append(obj("BayEnd", [mesh("box", "#F2C230", (2 * half + 0.2, 0.02, 0.2), (0, 0.03, 0), False)],
                      transform={"position": [cx, 0.02, cz], "rotation": [0, yaw, 0]}))
     return lines
 
@@ -276,6 +281,12 @@ def rescue(lv, place):
     car_refs = [ref(c) for c in cars]
     px, pz, pyaw = place.pickup
     hx, hz = HOSPITAL_BAY
+    # The city's painted bays sit in a row, so their pads keep inside the lines; a level's own bay
+    # stands alone.
+    if place.painted:
+        pickup_pads = bay_pads(place.pickup)
+    else:
+        pickup_pads = bay_pads(place.pickup, width=OPEN_PAD_WIDTH) + bay_lines(place.pickup, OPEN_PAD_WIDTH)
 
     # The pickup: the bay's pads and marker, and once parked the crew coming out with the
     # patient, the view of it, and word of the patient aboard.
@@ -286,7 +297,7 @@ def rescue(lv, place):
         place.crew_from, yaw_to(place.crew_from, at((px, pz), pyaw, 0, -LENGTH / 2 - 1.1))) for k in range(4)]
     pickup = obj("Pickup", [{"type": "Parking", "fields": {
         "StrectcherPP": ref(pickup_crew), "carcnvs": ref(controls, "Canvas"), "ambulance": car_refs,
-        "nextparking": ref(hospital_stage)}}], bay_pads(place.pickup) + ([] if place.painted else bay_lines(place.pickup)) + [
+        "nextparking": ref(hospital_stage)}}], pickup_pads + [
         # The current objective's marker, by the minimap's convention: the stage removes it.
         minimap_marker("Item[Button](Clone)", (px, pz), "#F2C230"),
         obj("LoadingPoint", None, key=loading_point,
@@ -308,7 +319,8 @@ def rescue(lv, place):
     crew_start = (hx + 2.8, hz - 3.2)
     hospital = obj("Hospital", [{"type": "Parking1", "fields": {
         "StrectcherPP": ref(delivery_crew), "StrectcherPP1": ref(approach), "carcnvs": ref(controls, "Canvas"),
-        "ambulance": car_refs, "gcm": ref(GAME_CONTROLLER, "GameControllerMain")}}], bay_pads((hx, hz, 0), hospital=True) + [
+        "ambulance": car_refs, "gcm": ref(GAME_CONTROLLER, "GameControllerMain")}}],
+        bay_pads((hx, hz, 0), hospital=True, width=OPEN_PAD_WIDTH) + [
         # Between parking (which hides the way there) and the crew coming out: covers the stand's
         # hint, which would otherwise show through for that moment.
         canvas("ParkedHint", [hint("Parked at the hospital!  The doors are opening", "#7CF0A8", opaque=True)],

@@ -316,9 +316,10 @@ void CityBuilder::hospital(SceneObject& root) {
   piece(h, "Forecourt", {0, kPavementTop, (c.z - kBlockSize / 2 + courtDepth / 2) - c.z + 1}, {40, 0.02f, courtDepth - 2},
         kRoad);
   const Vec3 bay = kHospitalBay - c + Vec3{0, kPavementTop + 0.02f, 0};
-  piece(h, "BayLeft", bay + Vec3{-2, 0, 0}, {0.25f, 0.02f, 8}, kYellow);
-  piece(h, "BayRight", bay + Vec3{2, 0, 0}, {0.25f, 0.02f, 8}, kYellow);
-  piece(h, "BayEnd", bay + Vec3{0, 0, 4}, {4.25f, 0.02f, 0.25f}, kYellow);
+  // Five metres between the lines: the bay stands alone, so an ambulance may come in a little off.
+  piece(h, "BayLeft", bay + Vec3{-2.5f, 0, 0}, {0.25f, 0.02f, 8}, kYellow);
+  piece(h, "BayRight", bay + Vec3{2.5f, 0, 0}, {0.25f, 0.02f, 8}, kYellow);
+  piece(h, "BayEnd", bay + Vec3{0, 0, 4}, {5.25f, 0.02f, 0.25f}, kYellow);
   piece(h, "BayH", bay, {0.4f, 0.02f, 2.5f}, kWhite);
   tree(h, {-27, kPavementTop, -20}, 1.0f);
   tree(h, {27, kPavementTop, -20}, 1.0f);
