@@ -53,14 +53,53 @@ struct DrawItem {
   uint64_t key;
   uint32_t index;
   bool pointLit = false;  // inside the reach of a point light handed to the lit surface this frame
+  bool mirrored = false;  // its model matrix flips handedness, so its front faces wind the other way
   bool operator<(const DrawItem& o) const { return key < o.key; }
 };
-// In an opaque item's key, below the mesh and above the texture: the lit ones run together.
+// In an opaque item's key, below the mesh and above the texture: the lit ones run together, and
+// so do the mirrored ones.
 constexpr uint64_t kPointLitKey = uint64_t{1} << 31;
+constexpr uint64_t kMirroredKey = uint64_t{1} << 30;
+
+bool isMirrored(const Mat4& model) { return glm::determinant(glm::mat3(model)) < 0; }
+
+// An opaque mesh's place in the draw order: by mesh, then the lit ones, the mirrored ones, texture.
+DrawItem opaqueItem(const MeshInstance& m, uint32_t index, bool pointLit) {
+  const bool mirrored = isMirrored(m.model);
+  return {(static_cast<uint64_t>(m.mesh) << 32) | (pointLit ? kPointLitKey : 0) | (mirrored ? kMirroredKey : 0) |
+              m.texture,
+          index, pointLit, mirrored};
+}
+
+// Which way a mesh's triangles wind round their normals, for culling its back faces.
+enum class Winding : uint8_t {
+  Outward,  // (b - a) x (c - a) points along the normals: clockwise on screen in the left-handed view
+  Inward,   // the other way round
+  Mixed,    // no one way: drawn two-sided
+};
+
+// The way nearly all of a mesh's triangles wind; a few stray ones do not make it two-sided, so
+// a mesh's odd sliver may vanish seen from its back, which opaque meshes never show.
+Winding windingOf(const MeshData& mesh) {
+  size_t outward = 0, inward = 0;
+  for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+    const Vertex& a = mesh.vertices[mesh.indices[i]];
+    const Vertex& b = mesh.vertices[mesh.indices[i + 1]];
+    const Vertex& c = mesh.vertices[mesh.indices[i + 2]];
+    const float along = glm::dot(glm::cross(b.position - a.position, c.position - a.position), a.normal + b.normal + c.normal);
+    if (along > 0) ++outward;
+    else if (along < 0) ++inward;
+  }
+  const size_t total = outward + inward;
+  if (outward * 100 >= total * 99) return Winding::Outward;
+  if (inward * 100 >= total * 99) return Winding::Inward;
+  return Winding::Mixed;
+}
 
 struct GpuMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei indexCount = 0;
+  Winding winding = Winding::Mixed;
   Vec3 center{0};
   float radius = 0;
 };
@@ -365,7 +404,22 @@ struct GpuObjects {
 
   // Draws runs of equal mesh and texture as one instanced call each; instances of items[i]
   // are at instanceBase + i in the instance buffer.
-  int drawRuns(const std::vector<DrawItem>& items, const RenderList& list, size_t instanceBase, bool bindTextures) {
+  // Culls back faces or draws both, for a mesh's winding and a mirrored instance.
+  static void faceCulling(Winding winding, bool mirrored) {
+    if (winding == Winding::Mixed) {
+      glDisable(GL_CULL_FACE);
+      return;
+    }
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace((winding == Winding::Outward) != mirrored ? GL_CW : GL_CCW);
+  }
+
+  // Draws the items as instanced runs of one mesh (and, binding textures, one texture and light
+  // loop each). Opaque meshes are closed or seen from one side, so their back faces never show:
+  // culling them halves the triangles a software rasteriser fills and depth-tests.
+  int drawRuns(const std::vector<DrawItem>& items, const RenderList& list, size_t instanceBase, bool bindTextures,
+               bool cullBackFaces = false) {
     int calls = 0;
     size_t i = 0;
     while (i < items.size()) {
@@ -373,12 +427,14 @@ struct GpuObjects {
       size_t j = i + 1;
       while (j < items.size()) {
         const MeshInstance& m = list.meshes[items[j].index];
-        if (m.mesh != first.mesh || (bindTextures && (m.texture != first.texture || items[j].pointLit != items[i].pointLit)))
+        if (m.mesh != first.mesh || items[j].mirrored != items[i].mirrored ||
+            (bindTextures && (m.texture != first.texture || items[j].pointLit != items[i].pointLit)))
           break;
         ++j;
       }
       const GpuMesh& g = meshes[first.mesh - 1];
       glBindVertexArray(g.vao);
+      if (cullBackFaces) faceCulling(g.winding, items[i].mirrored);
       setInstanceAttributes(instanceBase + i);
       if (bindTextures) {
         const GLuint texture = textureFor(first.texture);
@@ -391,6 +447,7 @@ struct GpuObjects {
       ++calls;
       i = j;
     }
+    if (cullBackFaces) glDisable(GL_CULL_FACE);
     return calls;
   }
 
@@ -645,7 +702,7 @@ void cullMeshes(FrameContext& f) {
       d.transparent.push_back({q, i, pointLit(c, r)});
     } else {
       const bool lit = pointLit(c, r);
-      d.opaque.push_back({(static_cast<uint64_t>(m.mesh) << 32) | (lit ? kPointLitKey : 0) | m.texture, i, lit});
+      d.opaque.push_back(opaqueItem(m, i, lit));
     }
   }
   std::sort(d.opaque.begin(), d.opaque.end());
@@ -776,13 +833,13 @@ void drawOpaqueMeshes(FrameContext& f) {
     glUseProgram(d.shadowProgram);
     glUniformMatrix4fv(d.shadowLightViewProj, 1, GL_FALSE, glm::value_ptr(f.viewProj));
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    f.stats.drawCalls += d.drawRuns(d.opaque, list, f.opaqueBase, false);
+    f.stats.drawCalls += d.drawRuns(d.opaque, list, f.opaqueBase, false, true);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_FALSE);
   }
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, d.shadowMap);
-  f.stats.drawCalls += d.drawRuns(d.opaque, list, f.opaqueBase, true);
+  f.stats.drawCalls += d.drawRuns(d.opaque, list, f.opaqueBase, true, true);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
 }
@@ -955,7 +1012,7 @@ void drawExtraView(FrameContext& f, const ExtraView& v, GpuObjects::ViewCache& c
       const auto q = static_cast<uint64_t>(std::clamp(1.0f - depth / vFar, 0.0f, 1.0f) * 4294967295.0f);
       d.transparent.push_back({q, i});
     } else {
-      d.opaque.push_back({(static_cast<uint64_t>(m.mesh) << 32) | m.texture, i});
+      d.opaque.push_back(opaqueItem(m, i, false));
     }
   }
   std::sort(d.opaque.begin(), d.opaque.end());
@@ -978,7 +1035,7 @@ void drawExtraView(FrameContext& f, const ExtraView& v, GpuObjects::ViewCache& c
   st.fog = noFog;
   ++d.meshStateVersion;
   d.currentMeshProgram = 0;
-  f.stats.drawCalls += d.drawRuns(d.opaque, list, 0, true);
+  f.stats.drawCalls += d.drawRuns(d.opaque, list, 0, true, true);
   if (!d.transparent.empty()) {
     glEnable(GL_BLEND);
     blendOver();
@@ -1454,6 +1511,7 @@ MeshId Renderer::uploadMesh(const MeshData& mesh, const std::string& name) {
   g.center = (lo + hi) * 0.5f;
   for (const Vertex& v : mesh.vertices) g.radius = std::max(g.radius, glm::length(v.position - g.center));
   g.indexCount = static_cast<GLsizei>(mesh.indices.size());
+  g.winding = windingOf(mesh);
 
   glGenVertexArrays(1, &g.vao);
   glBindVertexArray(g.vao);

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <set>
 
+#include "app/render/MeshData.h"
 #include "app/render/Renderer.h"
 #include "app/render/TimingOverlay.h"
 #include "app/window/Window.h"
@@ -327,6 +328,71 @@ TEST_F(RendererOffscreen, VertexLightingLooksLikePixelLightingAndKeepsTheShadows
   EXPECT_LT(static_cast<double>(far) / pixels, 0.005);
   // The shadows: the buildings' on the road and the ball's darken part of the picture.
   EXPECT_GT(static_cast<double>(darker) / pixels, 0.004);
+}
+
+// Opaque meshes draw their front faces whichever way their triangles wind round their normals,
+// also mirrored by a negative scale or wound both ways at once; a one-sided plane seen from behind
+// is culled.
+TEST_F(RendererOffscreen, BackFacesAreCulledWhicheverWayAMeshWinds) {
+  const MeshData inward = makeBox();  // these boxes wind their faces against the normals
+  MeshData outward = inward, mixed = inward;
+  for (size_t i = 0; i < outward.indices.size(); i += 3) {
+    std::swap(outward.indices[i + 1], outward.indices[i + 2]);
+    if (i % 12 == 0) std::swap(mixed.indices[i + 1], mixed.indices[i + 2]);  // the first triangle of each face
+  }
+  const MeshId inwardBox = renderer_->uploadMesh(inward, "inward"), outwardBox = renderer_->uploadMesh(outward, "outward"),
+               mixedBox = renderer_->uploadMesh(mixed, "mixed");
+  // The mesh seen from the camera on black, lit by the sun: a box's inside faces would show its
+  // outline too, but lit from the other side.
+  auto draw = [&](MeshId mesh, const Vec3& scale, const Vec3& camera) {
+    RenderList list;
+    list.camera.position = camera;
+    list.camera.rotation = platform::math::lookRotation(-camera);
+    list.camera.clear = {0, 0, 0, 1};
+    list.sky.enabled = false;
+    list.sun.direction = {0.3f, -1, 0.6f};
+    list.sun.shadows = false;
+    MeshInstance& box = list.meshes.emplace_back();
+    box.mesh = mesh;
+    box.model = glm::scale(Mat4(1), scale);
+    box.color = {1, 1, 1, 1};
+    renderer_->render(list, 320, 180);
+    const std::string path = (std::filesystem::temp_directory_path() / "shift-render-cull.png").string();
+    EXPECT_TRUE(renderer_->screenshot(path));
+    Picture pic = readPng(path);
+    std::filesystem::remove(path);
+    return pic;
+  };
+  auto covered = [](const Picture& pic) {
+    int n = 0;
+    for (size_t i = 0; i < pic.rgb.size(); i += 3) n += pic.rgb[i] + pic.rgb[i + 1] + pic.rgb[i + 2] > 30;
+    return n;
+  };
+  const Vec3 camera(3, 3, -3);
+  const Picture expected = draw(outwardBox, Vec3(1), camera);
+  ASSERT_GT(covered(expected), 1000);
+  struct Case {
+    const char* name;
+    MeshId mesh;
+    Vec3 scale;
+  } cases[] = {
+      {"wound inward", inwardBox, Vec3(1)},
+      {"mirrored", outwardBox, Vec3(-1, 1, 1)},
+      {"wound inward, mirrored", inwardBox, Vec3(1, 1, -1)},
+      {"wound both ways", mixedBox, Vec3(1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Picture pic = draw(c.mesh, c.scale, camera);
+    ASSERT_EQ(pic.rgb.size(), expected.rgb.size());
+    double diff = 0;
+    for (size_t i = 0; i < pic.rgb.size(); ++i) diff += std::abs(pic.rgb[i] - expected.rgb[i]);
+    EXPECT_LT(diff / static_cast<double>(pic.rgb.size()), 0.5);
+  }
+  // The plane faces up: from above it covers part of the view, from below nothing.
+  const MeshId plane = renderer_->uploadMesh(makePlane(4, 1), "plane");
+  EXPECT_GT(covered(draw(plane, Vec3(1), Vec3(3, 3, -3))), 1000);
+  EXPECT_EQ(covered(draw(plane, Vec3(1), Vec3(3, -3, -3))), 0);
 }
 
 // The lamp of the test scene lights the road and the wall it stands by, lit per pixel or per
