@@ -52,6 +52,7 @@ struct OverlayVertex {
 struct DrawItem {
   uint64_t key;
   uint32_t index;
+  MeshId mesh = 0;        // the mesh drawn: the instance's own, or its coarser stand-in where it shows small
   bool pointLit = false;  // inside the reach of a point light handed to the lit surface this frame
   bool mirrored = false;  // its model matrix flips handedness, so its front faces wind the other way
   bool operator<(const DrawItem& o) const { return key < o.key; }
@@ -64,12 +65,16 @@ constexpr uint64_t kMirroredKey = uint64_t{1} << 30;
 bool isMirrored(const Mat4& model) { return glm::determinant(glm::mat3(model)) < 0; }
 
 // An opaque mesh's place in the draw order: by mesh, then the lit ones, the mirrored ones, texture.
-DrawItem opaqueItem(const MeshInstance& m, uint32_t index, bool pointLit) {
+DrawItem opaqueItem(const MeshInstance& m, uint32_t index, MeshId mesh, bool pointLit) {
   const bool mirrored = isMirrored(m.model);
-  return {(static_cast<uint64_t>(m.mesh) << 32) | (pointLit ? kPointLitKey : 0) | (mirrored ? kMirroredKey : 0) |
+  return {(static_cast<uint64_t>(mesh) << 32) | (pointLit ? kPointLitKey : 0) | (mirrored ? kMirroredKey : 0) |
               m.texture,
-          index, pointLit, mirrored};
+          index, mesh, pointLit, mirrored};
 }
+
+// Below this radius on screen (pixels) a mesh with a coarser stand-in draws the stand-in: its
+// facets are then a few pixels wide, and a software rasteriser pays for every small triangle.
+constexpr float kCoarseBelowPixels = 24;
 
 // Which way a mesh's triangles wind round their normals, for culling its back faces.
 enum class Winding : uint8_t {
@@ -100,6 +105,7 @@ struct GpuMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei indexCount = 0;
   Winding winding = Winding::Mixed;
+  MeshId coarser = 0;  // the same shape in fewer triangles, or 0
   Vec3 center{0};
   float radius = 0;
 };
@@ -427,12 +433,12 @@ struct GpuObjects {
       size_t j = i + 1;
       while (j < items.size()) {
         const MeshInstance& m = list.meshes[items[j].index];
-        if (m.mesh != first.mesh || items[j].mirrored != items[i].mirrored ||
+        if (items[j].mesh != items[i].mesh || items[j].mirrored != items[i].mirrored ||
             (bindTextures && (m.texture != first.texture || items[j].pointLit != items[i].pointLit)))
           break;
         ++j;
       }
-      const GpuMesh& g = meshes[first.mesh - 1];
+      const GpuMesh& g = meshes[items[i].mesh - 1];
       glBindVertexArray(g.vao);
       if (cullBackFaces) faceCulling(g.winding, items[i].mirrored);
       setInstanceAttributes(instanceBase + i);
@@ -659,6 +665,10 @@ void setUpSun(FrameContext& f) {
 void cullMeshes(FrameContext& f) {
   GpuObjects& d = f.gl;
   const CameraView& cam = f.list.camera;
+  // Pixels on screen per metre, at one metre's distance for a perspective view.
+  const float halfView = cam.orthographic ? std::max(cam.orthoSize, 1e-3f)
+                                          : std::tan(std::clamp(cam.fovY, 1.0f, 179.0f) * 0.5f * platform::math::kDeg2Rad);
+  const float pixelsPerUnit = 0.5f * static_cast<float>(d.sceneHeight) / halfView;
   // The point lights whose reach touches the view, for the lit surface; a mesh inside one's reach
   // draws with the lights' loop, any other without it.
   MeshState& st = d.meshState;
@@ -689,20 +699,25 @@ void cullMeshes(FrameContext& f) {
     const Vec3 c = Vec3(m.model * Vec4(g.center, 1));
     const float r = g.radius * maxScale(m.model);
     const bool blended = m.color.a < 0.999f;
+    // The shadow map's texels are several centimetres wide: the coarser stand-in throws the same shadow.
+    const MeshId shadowMesh = g.coarser ? g.coarser : m.mesh;
     if (f.shadows && f.redrawShadows && m.castShadows && !blended && f.lightFrustum.sees(c, r))
-      d.casters.push_back({(static_cast<uint64_t>(m.mesh) << 32), i});
-    if (!f.frustum.sees(c, r) || (f.drawDistance > 0 && glm::length(c - cam.position) - r > f.drawDistance)) {
+      d.casters.push_back({(static_cast<uint64_t>(shadowMesh) << 32), i, shadowMesh});
+    const float distance = glm::length(c - cam.position);
+    if (!f.frustum.sees(c, r) || (f.drawDistance > 0 && distance - r > f.drawDistance)) {
       ++f.stats.meshesCulled;
       continue;
     }
+    const float onScreen = r * pixelsPerUnit / (cam.orthographic ? 1.0f : std::max(distance, 1e-3f));
+    const MeshId drawn = g.coarser && onScreen < kCoarseBelowPixels ? g.coarser : m.mesh;
     if (blended) {
       const float depth = glm::dot(c - cam.position, f.camForward);
       // Far first: the larger the distance, the smaller the key.
       const auto q = static_cast<uint64_t>(std::clamp(1.0f - depth / f.farPlane, 0.0f, 1.0f) * 4294967295.0f);
-      d.transparent.push_back({q, i, pointLit(c, r)});
+      d.transparent.push_back({q, i, drawn, pointLit(c, r)});
     } else {
       const bool lit = pointLit(c, r);
-      d.opaque.push_back(opaqueItem(m, i, lit));
+      d.opaque.push_back(opaqueItem(m, i, drawn, lit));
     }
   }
   std::sort(d.opaque.begin(), d.opaque.end());
@@ -1007,12 +1022,13 @@ void drawExtraView(FrameContext& f, const ExtraView& v, GpuObjects::ViewCache& c
     const GpuMesh& g = d.meshes[m.mesh - 1];
     const Vec3 c = Vec3(m.model * Vec4(g.center, 1));
     if (!vFrustum.sees(c, g.radius * maxScale(m.model))) continue;
+    const MeshId drawn = g.coarser ? g.coarser : m.mesh;  // a minimap shows everything small
     if (m.color.a < 0.999f) {
       const float depth = glm::dot(c - v.position, vForward);
       const auto q = static_cast<uint64_t>(std::clamp(1.0f - depth / vFar, 0.0f, 1.0f) * 4294967295.0f);
-      d.transparent.push_back({q, i});
+      d.transparent.push_back({q, i, drawn});
     } else {
-      d.opaque.push_back(opaqueItem(m, i, false));
+      d.opaque.push_back(opaqueItem(m, i, drawn, false));
     }
   }
   std::sort(d.opaque.begin(), d.opaque.end());
@@ -1528,6 +1544,12 @@ MeshId Renderer::uploadMesh(const MeshData& mesh, const std::string& name) {
   glBindVertexArray(0);
   d.meshes.push_back(g);
   return static_cast<MeshId>(d.meshes.size());
+}
+
+void Renderer::setCoarserMesh(MeshId mesh, MeshId coarser) {
+  const size_t count = impl_->meshes.size();
+  if (mesh == 0 || mesh > count || coarser > count || coarser == mesh) return;
+  impl_->meshes[mesh - 1].coarser = coarser;
 }
 
 float Renderer::meshRadius(MeshId mesh) const {

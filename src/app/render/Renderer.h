@@ -62,6 +62,9 @@ class Renderer {
   MeshId uploadMesh(const MeshData& mesh, const std::string& name = "mesh");
   // Radius of the mesh's bounding sphere about its centre; 0 for an unknown id.
   float meshRadius(MeshId mesh) const;
+  // Draws coarser (the same shape in fewer triangles) in place of mesh where it shows small on
+  // screen, in the shadow map and in the extra views; ignored for unknown ids or a mesh itself.
+  void setCoarserMesh(MeshId mesh, MeshId coarser);
   // Makes a texture from width * height RGBA pixels (top row first); 0 for bad sizes or null data.
   TextureId createTexture(int width, int height, const uint8_t* rgba, bool smooth = true, bool repeat = true);
   // Size in pixels of a texture; zero for 0 or an unknown id.

@@ -102,6 +102,7 @@ MeshId SceneGatherer::meshFor(const pf::Mesh& mesh) {
   data.indices = mesh.indices;
   const MeshId id = renderer_.uploadMesh(data, mesh.name);
   meshes_.emplace(&mesh, id);
+  if (id != 0 && mesh.coarser) renderer_.setCoarserMesh(id, meshFor(*mesh.coarser));
   return id;
 }
 

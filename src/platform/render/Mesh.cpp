@@ -279,14 +279,17 @@ const std::vector<std::string>& MeshLibrary::builtInNames() {
 const Mesh* MeshLibrary::find(std::string_view name) {
   if (auto it = meshes_.find(name); it != meshes_.end()) return it->second.get();
   std::unique_ptr<Mesh> made;
+  // The round ones come with a stand-in of half the facets for where they show small.
+  std::unique_ptr<Mesh> coarser;
   if (name == "box") made = meshes::box();
-  else if (name == "sphere") made = meshes::sphere();
-  else if (name == "capsule") made = meshes::capsule();
-  else if (name == "cylinder") made = meshes::cylinder();
+  else if (name == "sphere") made = meshes::sphere(), coarser = meshes::sphere(6, 8);
+  else if (name == "capsule") made = meshes::capsule(), coarser = meshes::capsule(3, 8);
+  else if (name == "cylinder") made = meshes::cylinder(), coarser = meshes::cylinder(8);
   else if (name == "plane") made = meshes::plane();
   else if (name == "quad") made = meshes::quad();
-  else if (name == "wheel") made = meshes::wheel();
+  else if (name == "wheel") made = meshes::wheel(), coarser = meshes::wheel(12);
   if (!made) return nullptr;
+  made->coarser = std::move(coarser);
   const Mesh& m = add(std::move(made));
   builtIns_.insert(&m);
   return &m;

@@ -28,6 +28,8 @@ struct Mesh {
   std::vector<Vertex> vertices;
   std::vector<uint32_t> indices;  // triangles (a, b, c) with cross(b - a, c - a) along the outward normal
   Vec3 boundsMin{0}, boundsMax{0};
+  // The same shape in fewer triangles with the same bounds, drawn where the mesh shows small; or null.
+  std::shared_ptr<const Mesh> coarser;
 
   // Recomputes the bounds from the vertices.
   void computeBounds();

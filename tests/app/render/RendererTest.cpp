@@ -395,6 +395,36 @@ TEST_F(RendererOffscreen, BackFacesAreCulledWhicheverWayAMeshWinds) {
   EXPECT_EQ(covered(draw(plane, Vec3(1), Vec3(3, -3, -3))), 0);
 }
 
+// A mesh with a coarser stand-in draws the stand-in where it shows small on screen, and in the
+// shadow map wherever it is.
+TEST_F(RendererOffscreen, AMeshShownSmallDrawsItsCoarserStandIn) {
+  const MeshId fine = renderer_->uploadMesh(makeSphere(0.5f, 32, 20), "fine");
+  const MeshId coarse = renderer_->uploadMesh(makeSphere(0.5f, 8, 6), "coarse");
+  renderer_->setCoarserMesh(fine, coarse);
+  const int64_t fineTriangles = 32 * 20 * 2, coarseTriangles = 8 * 6 * 2;
+  // The triangles drawn for the 1 m ball at this distance in a view 360 pixels high.
+  auto triangles = [&](float distance, bool shadows) {
+    RenderList list;
+    list.camera.position = {0, 1, -distance};
+    list.camera.fovY = 60;
+    list.sun.shadows = shadows;
+    MeshInstance& ball = list.meshes.emplace_back();
+    ball.mesh = fine;
+    ball.model = glm::translate(Mat4(1), Vec3(0, 1, 0));
+    ball.color = {1, 1, 1, 1};
+    renderer_->render(list, 640, 360);
+    return renderer_->stats().triangles;
+  };
+  // A software rasteriser draws the opaque meshes twice (depth first): count in whole views.
+  const int64_t near = triangles(4, false);
+  ASSERT_GT(near, 0);
+  ASSERT_EQ(near % fineTriangles, 0);
+  const int64_t views = near / fineTriangles;
+  EXPECT_EQ(triangles(40, false), views * coarseTriangles);
+  EXPECT_EQ(triangles(4, true), near + coarseTriangles);
+  EXPECT_EQ(triangles(40, true), (views + 1) * coarseTriangles);
+}
+
 // The lamp of the test scene lights the road and the wall it stands by, lit per pixel or per
 // vertex; meshes out of its reach draw without the lights' loop and look just as without the lamp.
 TEST_F(RendererOffscreen, APointLightLightsWhatItReachesAndNothingElse) {

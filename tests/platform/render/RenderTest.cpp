@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "platform/anim/AnimationLibrary.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
@@ -98,19 +100,32 @@ TEST_F(Render, TheSunIsTheFirstEnabledDirectionalLight) {
   EXPECT_FLOAT_EQ(point.attenuationAt(10), 0.0f);
 }
 
+// The built-ins and the coarser stand-ins of the round ones: the stand-ins have fewer triangles
+// and the bounds of the meshes they stand in for.
 TEST(Meshes, BuiltInMeshesAreClosedAndFaceOutward) {
+  const std::set<std::string> round = {"sphere", "capsule", "cylinder", "wheel"};
   for (const std::string& name : MeshLibrary::builtInNames()) {
-    SCOPED_TRACE(name);
-    const Mesh* m = MeshLibrary::global().find(name);
-    ASSERT_NE(m, nullptr);
-    EXPECT_GT(m->triangleCount(), 0u);
-    const Vec3 centre = 0.5f * (m->boundsMin + m->boundsMax);
-    for (size_t i = 0; i < m->indices.size(); i += 3) {
-      const Vec3 a = m->vertices[m->indices[i]].position, b = m->vertices[m->indices[i + 1]].position,
-                 c = m->vertices[m->indices[i + 2]].position;
-      const Vec3 face = glm::cross(b - a, c - a);
-      if (glm::length(face) < 1e-8f || name == "plane" || name == "quad") continue;
-      ASSERT_GE(glm::dot(face, (a + b + c) / 3.0f - centre), -1e-5f) << "triangle " << i / 3 << " faces inward";
+    const Mesh* fine = MeshLibrary::global().find(name);
+    ASSERT_NE(fine, nullptr) << name;
+    EXPECT_EQ(fine->coarser != nullptr, round.count(name) == 1) << name;
+    if (fine->coarser) {
+      SCOPED_TRACE(name + " stand-in");
+      EXPECT_LT(fine->coarser->triangleCount(), fine->triangleCount());
+      EXPECT_LT(glm::length(fine->coarser->boundsMin - fine->boundsMin), 1e-5f);
+      EXPECT_LT(glm::length(fine->coarser->boundsMax - fine->boundsMax), 1e-5f);
+    }
+    for (const Mesh* m : {fine, fine->coarser.get()}) {
+      if (!m) continue;
+      SCOPED_TRACE(m == fine ? name : name + " stand-in");
+      EXPECT_GT(m->triangleCount(), 0u);
+      const Vec3 centre = 0.5f * (m->boundsMin + m->boundsMax);
+      for (size_t i = 0; i < m->indices.size(); i += 3) {
+        const Vec3 a = m->vertices[m->indices[i]].position, b = m->vertices[m->indices[i + 1]].position,
+                   c = m->vertices[m->indices[i + 2]].position;
+        const Vec3 face = glm::cross(b - a, c - a);
+        if (glm::length(face) < 1e-8f || name == "plane" || name == "quad") continue;
+        ASSERT_GE(glm::dot(face, (a + b + c) / 3.0f - centre), -1e-5f) << "triangle " << i / 3 << " faces inward";
+      }
     }
   }
   EXPECT_NEAR(MeshLibrary::global().find("wheel")->boundsMax.x, 0.2f, 1e-5f) << "wheels roll about x";
