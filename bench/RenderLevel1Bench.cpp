@@ -7,8 +7,9 @@
 // BM_RenderLevel1Frame: the game's renderer on the gathered list, at the preset the game picks
 // for the driver (low on llvmpipe).
 // BM_RenderBaseline: the meshes the game's frame drew in its camera view (already culled: the
-// same meshes, the same instance count), each mesh stored once in one shared buffer, drawn in one
-// instanced indirect call with a flat colour, depth tested, at the size the game draws its 3D
+// same meshes, coarser stand-ins where it drew them, the same instance count), each mesh stored
+// once in one shared buffer, drawn in one instanced indirect call with a flat colour, depth
+// tested and back faces culled as the game's opaque passes do, at the size the game draws its 3D
 // scene (the render scale's); no shadow map, sky, minimap, text or copy. The ratio of the two is
 // what the renderer costs over the driver's floor.
 #include <epoxy/gl.h>
@@ -79,7 +80,9 @@ class Level1View {
     if (RenderWorld* world = level_.scene().system<RenderWorld>())
       for (MeshRenderer* r : world->renderers())
         if (const Mesh* mesh = r->sharedMesh())
-          if (app::MeshId id = gatherer_->meshFor(*mesh)) out[id] = mesh;
+          for (const Mesh* m : {mesh, mesh->coarser.get()})
+            if (m)
+              if (app::MeshId id = gatherer_->meshFor(*m)) out[id] = m;
     return out;
   }
 
@@ -171,11 +174,10 @@ void BM_RenderBaseline(benchmark::State& state) {
   // The drawn instances grouped by mesh, each mesh's vertices stored once.
   std::unordered_map<app::MeshId, std::vector<uint32_t>> byMesh;
   std::vector<app::MeshId> order;
-  for (uint32_t i : renderer.drawnMeshes()) {
-    const app::MeshId id = list.meshes[i].mesh;
-    if (!meshes.count(id)) continue;
-    if (byMesh[id].empty()) order.push_back(id);
-    byMesh[id].push_back(i);
+  for (const app::Renderer::DrawnMesh& drawn : renderer.drawnMeshes()) {
+    if (!meshes.count(drawn.mesh)) continue;
+    if (byMesh[drawn.mesh].empty()) order.push_back(drawn.mesh);
+    byMesh[drawn.mesh].push_back(drawn.index);
   }
   std::vector<Vec3> positions;
   std::vector<uint32_t> indices;
@@ -254,7 +256,10 @@ void BM_RenderBaseline(benchmark::State& state) {
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);
+  // The built-in meshes wind outward: clockwise on screen in the left-handed view.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
   glDisable(GL_SCISSOR_TEST);
   glClearColor(0.5f, 0.6f, 0.8f, 1);
   auto draw = [&] {

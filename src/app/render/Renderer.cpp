@@ -393,7 +393,7 @@ struct GpuObjects {
 
   // Scratch lists reused every frame.
   std::vector<DrawItem> opaque, transparent, casters;
-  std::vector<uint32_t> mainViewMeshes;  // what the camera's view drew, as indices into the list's meshes
+  std::vector<Renderer::DrawnMesh> mainViewMeshes;  // what the camera's view drew
   std::vector<InstanceGpu> instances;
   std::vector<ParticleGpu> particles;
   std::vector<LineVertexGpu> lineVertices;
@@ -725,7 +725,7 @@ void cullMeshes(FrameContext& f) {
   std::sort(d.casters.begin(), d.casters.end());
   d.mainViewMeshes.clear();
   for (const auto* items : {&d.opaque, &d.transparent})
-    for (const DrawItem& item : *items) d.mainViewMeshes.push_back(item.index);
+    for (const DrawItem& item : *items) d.mainViewMeshes.push_back({item.index, item.mesh});
   f.stats.meshesDrawn = static_cast<int>(d.opaque.size() + d.transparent.size());
   f.stats.shadowCasters = static_cast<int>(d.casters.size());
 }
@@ -1658,7 +1658,7 @@ const PassTimes& Renderer::passTimes() const {
   return impl_->software ? impl_->timer.latestIsolated() : impl_->timer.latest();
 }
 
-const std::vector<uint32_t>& Renderer::drawnMeshes() const { return impl_->mainViewMeshes; }
+const std::vector<Renderer::DrawnMesh>& Renderer::drawnMeshes() const { return impl_->mainViewMeshes; }
 
 bool Renderer::gpuPassTimers() const { return impl_->timer.gpuTimers(); }
 

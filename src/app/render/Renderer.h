@@ -100,9 +100,13 @@ class Renderer {
   const FontAtlas& fonts() const { return fonts_; }
   // Counts of the last frame.
   const FrameStats& stats() const { return stats_; }
-  // The meshes the last frame drew in the camera's view (culled, opaque and blended), as indices
-  // into its list's meshes.
-  const std::vector<uint32_t>& drawnMeshes() const;
+  // The meshes the last frame drew in the camera's view (culled, opaque and blended): indices
+  // into its list's meshes and the mesh each drew (its own or its coarser stand-in).
+  struct DrawnMesh {
+    uint32_t index;
+    MeshId mesh;
+  };
+  const std::vector<DrawnMesh>& drawnMeshes() const;
   // Milliseconds per pass of the newest frame the driver has finished timing (a few frames back);
   // on a software rasteriser, of the newest isolated frame (see setDetailedPassTimes).
   const PassTimes& passTimes() const;
