@@ -4,7 +4,7 @@
 # Crashing into the city drains the ambulance's power; an empty bar loses the level, and so does
 # the clock.
 from common import SHOOT
-from rescue import Place, rescue, stand_of
+from rescue import KERB_VIEW, Place, rescue, stand_of
 from armed_cars import canvas, hint
 from scene_builders import obj, ref
 
@@ -31,7 +31,7 @@ def mission(lv):
     place = Place(stand=(566, -116, -90), pickup=(430, -114, -90), crew_from=(437, -102),
                   stand_hint="The robots are down: get into the ambulance",
                   pickup_hint="Last call: the crash on the roadside. Park in the yellow bay",
-                  power=True, painted=False, stand_active=False)
+                  power=True, painted=False, stand_active=False, pickup_view=KERB_VIEW)
     kids = rescue(lv, place)
     robots = [robot(n + 1, *r) for n, r in enumerate(ROBOTS)]
     cars = [robot_car(n + 1, *r) for n, r in enumerate(ROBOTS)]

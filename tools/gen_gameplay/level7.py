@@ -4,7 +4,7 @@
 # and drives to the hospital. Traffic cars halt for the ambulance, for the crew and for each
 # other; crashing into the city drains the ambulance's power, and an empty bar loses the level.
 # Timed.
-from rescue import Place, rescue
+from rescue import REAR_VIEW, Place, rescue
 from scene_builders import obj
 from streets import traffic_car
 
@@ -25,7 +25,7 @@ def mission(lv):
     place = Place(stand=(-190, 117.2, 90), pickup=(-80, 114.6, 90), crew_from=(-84, 128.5),
                   stand_hint="Walk to the ambulance ahead and get in",
                   pickup_hint="The patient is up the street: park in the yellow bay by the kerb",
-                  power=True, painted=False)
+                  power=True, painted=False, pickup_view=REAR_VIEW)
     cars, routes = [], []
     for n, (block, body, trim, speed, f) in enumerate(TRAFFIC):
         car, route = traffic_car(71 + n, block, body, trim, speed, f)  # names apart from the streets' own

@@ -44,6 +44,14 @@ WALK_Y = 0.02
 HOSPITAL_BAY = landmark("hospitalBay")
 HOSPITAL_DOOR = landmark("hospitalDoor")
 VIEW_CAM = dict(FORM_CAM, depth=2)
+# The pickup viewpoint, (x, z, heading) on the ambulance, by where the crew comes from; the camera
+# stands 10 m behind it along its heading, 4.5 m up. A crew from the left in the open car park:
+# over the left flank at the open doors. A crew crossing the street: from straight behind, up the
+# street past the doors. A crew on the kerb's pavement: from behind the right rear, up the kerb,
+# so the body and the beacon stand to the left of the crew, not in front of it.
+LEFT_VIEW = (0, -3.2, 125)
+REAR_VIEW = (1.5, -3.2, 0)
+KERB_VIEW = (2, -3.2, -15)
 BOTTOM = dict(amin=(0.5, 0), amax=(0.5, 0), pivot=(0.5, 0))
 
 
@@ -63,8 +71,9 @@ class Place:
     bay (x, z, heading of a parked ambulance), where the pickup crew starts, and the hints."""
 
     def __init__(self, stand, pickup, crew_from, stand_hint, pickup_hint, power=False, painted=True,
-                 stand_active=True):
+                 stand_active=True, pickup_view=LEFT_VIEW):
         self.stand, self.pickup, self.crew_from = stand, pickup, crew_from
+        self.pickup_view = pickup_view    # the pickup viewpoint: (x, z, heading) on the ambulance
         self.stand_hint, self.pickup_hint, self.power = stand_hint, pickup_hint, power
         self.painted = painted            # the city paints the pickup bay; else the level does
         self.stand_active = stand_active  # False: another stage shows the stand (and its hint)
@@ -114,7 +123,7 @@ def ambulance_body(stripe):
     return obj("Body", [mesh("box", "#F4F6F8", (2.0, 0.95, LENGTH), (0, 0.95, 0))], kids)
 
 
-def ambulance(k, pos, yaw, power, me, driver, doors):
+def ambulance(k, pos, yaw, power, me, driver, doors, view):
     """Character k's ambulance, parked at pos heading yaw (see the child table at the top); `me`,
     `driver` and `doors` are the keys of the ambulance, its driving form and its two doors."""
     colour = CHARACTERS[k][1]
@@ -159,10 +168,10 @@ def ambulance(k, pos, yaw, power, me, driver, doors):
         obj("TrafficSensor", [trigger_box((2.1, 1.6, LENGTH + 0.1), (0, 1.1, 0))], tag="Plyr"),
         obj("Driver", [{"type": "CarInputStage", "fields": {"car": ref(me, "CarController")}}], key=driver,
             active=False),
-        # The viewpoints: the view camera stands behind each, along its heading. The pickup's
-        # looks from behind the left flank at the open doors and the crew walking up; the
-        # hospital's looks over the ambulance's left rear at the entrance the crew walks to.
-        obj("PickupView", None, transform={"position": [0, 0, -3.2], "rotation": [0, 125, 0]}),
+        # The viewpoints: the view camera stands behind each, along its heading. The pickup's is
+        # the place's (see LEFT_VIEW); the hospital's looks over the ambulance's left rear at the
+        # entrance the crew walks to.
+        obj("PickupView", None, transform={"position": [view[0], 0, view[1]], "rotation": [0, view[2], 0]}),
         obj("HospitalView", None, transform={"position": [1.2, 0, 3.0], "rotation": [0, 35, 0]}),
     ]
     return obj(f"Ambulance{k + 1}", comps, kids, key=me, tag="PlayerCar",
@@ -350,7 +359,7 @@ def rescue(lv, place):
     sx, sz, syaw = place.stand
     ambulances = obj("Ambulances", [{"type": "ChosenVehicle", "fields": {
         "vehicles": car_refs, "drivers": [ref(d) for d in drivers], "minimap": ref(MINIMAP, "Minimap")}}],
-        [ambulance(k, (sx, sz), syaw, place.power, cars[k], drivers[k], doors[k]) for k in range(4)])
+        [ambulance(k, (sx, sz), syaw, place.power, cars[k], drivers[k], doors[k], place.pickup_view) for k in range(4)])
     stand_obj = obj("Stand", [
         {"type": "Rigidbody", "fields": {"mass": 1, "isKinematic": True}},
         trigger_box((9, 3, 11), (0, 1.5, 0)),
