@@ -21,6 +21,7 @@ SHIFT_REGISTER(DefeatEnemiesStage) {
   r.field<&DefeatEnemiesStage::spawner>("spawner");
   r.field<&DefeatEnemiesStage::enemyTag>("enemyTag");
   r.field<&DefeatEnemiesStage::roster>("roster");
+  r.field<&DefeatEnemiesStage::chaseTargets>("chaseTargets");
   r.field<&DefeatEnemiesStage::clearDelay>("clearDelay");
   r.field<&DefeatEnemiesStage::reveal>("reveal");
   r.field<&DefeatEnemiesStage::conceal>("conceal");
@@ -68,8 +69,19 @@ void DefeatEnemiesStage::pickUpNewcomers() {
     if (EnemyAI* ai = o->getComponent<EnemyAI>()) watch(*ai);
 }
 
+void DefeatEnemiesStage::aim() {
+  SceneObject* target = nullptr;
+  for (int i = 0; i < chaseTargets.count() && !target; ++i)
+    if (SceneObject* t = chaseTargets.at(i).getOrNull(); t && t->activeInHierarchy()) target = t;
+  if (!target) return;
+  // Every frame, not once: a robot sets its own target before its first frame, whenever that is.
+  for (const Watched& w : watched_)
+    if (EnemyAI* ai = w.ai.getOrNull(); ai && !ai->IsDead) ai->Player = target;
+}
+
 void DefeatEnemiesStage::Update() {
   pickUpNewcomers();
+  aim();
   // The goal may be set after the start (a script, a later stage); the status follows it.
   if (total() != shownTotal_) showStatus();
   const float now = platform::Time::time();

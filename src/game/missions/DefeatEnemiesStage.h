@@ -10,6 +10,9 @@
 //   - switches the spawner off once every placed robot is down, so the reinforcements stop; with
 //     `reinforcements` set (0 or more) the goal is finite instead: the spawner is switched off as
 //     soon as that many robots were sent, and the count reads "n / N" with N = placed + sent;
+//   - with `chaseTargets` set (the characters' roots), points every standing robot at whichever of
+//     them is active, each frame: a robot picks the first "PlayerCar" of the scene, which is the
+//     wrong one where a level parks a vehicle of its own (the ambulance) ahead of the player;
 //   - when every placed robot and every robot sent is down, completes: it hides `conceal`, shows
 //     `reveal` (the next stage: the checkpoint's marker and its hint), calls `onComplete` (for
 //     whatever else the next stage needs) and sets `done`. Once.
@@ -45,6 +48,7 @@ class DefeatEnemiesStage : public platform::Behaviour {
   platform::Ref<EnemySpawner> spawner;                      // sends more; off once the placed are down
   std::string enemyTag = "Enemy";                           // how robots the spawner sent are found
   platform::Ref<ShootScript> roster;                        // the opponents swapped on transformation
+  platform::List<platform::Ref<platform::SceneObject>> chaseTargets;  // the active one is chased; empty: the robots' own
   float clearDelay = 3;                                     // seconds a downed robot lies; < 0: for good
   platform::List<platform::Ref<platform::SceneObject>> reveal;   // shown on completion
   platform::List<platform::Ref<platform::SceneObject>> conceal;  // hidden on completion
@@ -77,6 +81,7 @@ class DefeatEnemiesStage : public platform::Behaviour {
   };
   void watch(EnemyAI& ai);
   void pickUpNewcomers();
+  void aim();
   void wentDown(platform::SceneObject& robot);
   void complete();
   void showStatus();

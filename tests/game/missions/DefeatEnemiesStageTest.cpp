@@ -267,5 +267,41 @@ TEST_F(DefeatEnemiesStageTest, ADestroyedRobotCountsAsGone) {
   EXPECT_EQ(stage->down, 2);
 }
 
+// A level that parks a vehicle tagged "PlayerCar" of its own ahead of the player: the robots
+// took it for their target. With the characters' roots given, every standing robot chases the
+// active root, follows a change of character, and a downed one is left alone; without them the
+// robots keep the target they found.
+TEST_F(DefeatEnemiesStageTest, PointsTheStandingRobotsAtTheActiveCharactersRoot) {
+  SceneObject& parked = scene().createObject("Ambulance");
+  SceneObject& first = scene().createObject("Player1");
+  SceneObject& second = scene().createObject("Player2");
+  for (EnemyAI* e : placed) e->Player = &parked;
+  frames(1);
+  for (EnemyAI* e : placed) EXPECT_EQ(e->Player.getOrNull(), &parked) << "no roots given";
+
+  first.setActive(false);
+  stage->chaseTargets.push_back(&first);
+  stage->chaseTargets.push_back(&second);
+  frames(1);
+  for (EnemyAI* e : placed) EXPECT_EQ(e->Player.getOrNull(), &second);
+
+  first.setActive(true);
+  second.setActive(false);
+  placed[0]->IsDead = true;
+  placed[0]->Player = &parked;
+  EnemyAI& sent = reinforcement();
+  sent.Player = &parked;
+  frames(1);
+  EXPECT_EQ(placed[0]->Player.getOrNull(), &parked) << "a downed robot";
+  EXPECT_EQ(placed[1]->Player.getOrNull(), &first);
+  EXPECT_EQ(placed[2]->Player.getOrNull(), &first);
+  EXPECT_EQ(sent.Player.getOrNull(), &first) << "a robot the spawner sent";
+
+  first.setActive(false);
+  placed[1]->Player = &parked;
+  frames(1);
+  EXPECT_EQ(placed[1]->Player.getOrNull(), &parked) << "no root active";
+}
+
 }  // namespace
 }  // namespace shift::testing
