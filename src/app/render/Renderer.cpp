@@ -408,8 +408,6 @@ struct GpuObjects {
                     kInstanceAttributes);
   }
 
-  // Draws runs of equal mesh and texture as one instanced call each; instances of items[i]
-  // are at instanceBase + i in the instance buffer.
   // Culls back faces or draws both, for a mesh's winding and a mirrored instance.
   static void faceCulling(Winding winding, bool mirrored) {
     if (winding == Winding::Mixed) {
@@ -421,9 +419,10 @@ struct GpuObjects {
     glFrontFace((winding == Winding::Outward) != mirrored ? GL_CW : GL_CCW);
   }
 
-  // Draws the items as instanced runs of one mesh (and, binding textures, one texture and light
-  // loop each). Opaque meshes are closed or seen from one side, so their back faces never show:
-  // culling them halves the triangles a software rasteriser fills and depth-tests.
+  // Draws runs of equal mesh (and, binding textures, texture and light loop) as one instanced
+  // call each; instances of items[i] are at instanceBase + i in the instance buffer. Opaque
+  // meshes are closed or seen from one side, so their back faces never show: culling them halves
+  // the triangles a software rasteriser fills and depth-tests.
   int drawRuns(const std::vector<DrawItem>& items, const RenderList& list, size_t instanceBase, bool bindTextures,
                bool cullBackFaces = false) {
     int calls = 0;
