@@ -124,19 +124,23 @@ class RendererOffscreen : public ::testing::Test {
     ASSERT_TRUE(renderer_) << error;
     meshes_ = testing::uploadTestMeshes(*renderer_);
   }
-  // The test scene without its UI at these settings, 640 x 360, read back from a screenshot.
+  // The list drawn at this size, read back from a screenshot.
+  Picture drawAndRead(const RenderList& list, int width, int height) {
+    renderer_->render(list, width, height);
+    const std::string path = (std::filesystem::temp_directory_path() / "shift-render-read-back.png").string();
+    EXPECT_TRUE(renderer_->screenshot(path));
+    Picture pic = readPng(path);
+    std::filesystem::remove(path);
+    return pic;
+  }
+  // The test scene without its UI at these settings, 640 x 360.
   Picture drawTestScene(const platform::GraphicsSettings& g, bool lamp = true) {
     renderer_->setGraphics(g);
     RenderList list;
     testing::fillTestScene(list, meshes_);
     list.overlay.clear();
     if (!lamp) list.pointLights.clear();
-    renderer_->render(list, 640, 360);
-    const std::string path = (std::filesystem::temp_directory_path() / "shift-render-test-scene.png").string();
-    EXPECT_TRUE(renderer_->screenshot(path));
-    Picture pic = readPng(path);
-    std::filesystem::remove(path);
-    return pic;
+    return drawAndRead(list, 640, 360);
   }
 
   VideoDriverGuard guard_;
@@ -356,12 +360,7 @@ TEST_F(RendererOffscreen, BackFacesAreCulledWhicheverWayAMeshWinds) {
     box.mesh = mesh;
     box.model = glm::scale(Mat4(1), scale);
     box.color = {1, 1, 1, 1};
-    renderer_->render(list, 320, 180);
-    const std::string path = (std::filesystem::temp_directory_path() / "shift-render-cull.png").string();
-    EXPECT_TRUE(renderer_->screenshot(path));
-    Picture pic = readPng(path);
-    std::filesystem::remove(path);
-    return pic;
+    return drawAndRead(list, 320, 180);
   };
   auto covered = [](const Picture& pic) {
     int n = 0;
