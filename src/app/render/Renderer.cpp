@@ -309,9 +309,11 @@ struct MeshState {
   bool pixelLighting = true;
 };
 
-constexpr size_t kMeshVariants = 2 * 3 * 2;
-size_t meshVariant(bool textured, int shadowTaps, bool points) {
-  return (textured ? 6u : 0u) + static_cast<size_t>(std::clamp(shadowTaps, 0, 2)) * 2u + (points ? 1u : 0u);
+constexpr size_t kPointCounts = RenderList::kMaxPointLights + 1;  // 0 to 8 lights
+constexpr size_t kMeshVariants = 2 * 3 * kPointCounts;
+size_t meshVariant(bool textured, int shadowTaps, int points) {
+  return ((textured ? 3u : 0u) + static_cast<size_t>(std::clamp(shadowTaps, 0, 2))) * kPointCounts +
+         static_cast<size_t>(std::clamp(points, 0, static_cast<int>(RenderList::kMaxPointLights)));
 }
 
 // Everything the renderer keeps on the GPU, and the CPU lists it refills each frame.
@@ -322,10 +324,11 @@ struct GpuObjects {
   // each with the uniform values it last took; and the same lit per vertex.
   struct MeshProgram {
     GLuint id = 0;
+    bool failed = false;  // would not link; drawn with fewer lights
     bool vertexLit = false;
     struct {
       GLint viewProj, lightViewProj, normalOffset, tex, shadow, cameraPos, sunDir, sunColor, shadowStrength, shadowTexel,
-          skyAmbient, groundAmbient, pointCount, pointPos, pointColor, fog, fogColor, shadowFade;
+          skyAmbient, groundAmbient, pointPos, pointColor, fog, fogColor, shadowFade;
     } u{};
     uint64_t version = 0;  // of meshState
   };
@@ -456,13 +459,48 @@ struct GpuObjects {
     return calls;
   }
 
+  // Links the lit surface's variant and looks up its uniforms.
+  bool linkMeshProgram(bool pixelLighting, bool textured, int taps, int points, std::string& error) {
+    const std::string head = fmt::format("#version 330 core\n#define TEXTURED {}\n#define SHADOWS {}\n#define POINT_LIGHTS {}\n",
+                                         textured ? 1 : 0, taps, points);
+    const std::string vertex = head + shaders::kMeshInputs;
+    const size_t variant = meshVariant(textured, taps, points);
+    MeshProgram& m = pixelLighting ? meshPrograms[variant] : vertexLitPrograms[variant];
+    m.vertexLit = !pixelLighting;
+    m.id = pixelLighting ? link((vertex + shaders::kMeshVertexBody).c_str(),
+                                (head + shaders::kShine + shaders::kShadowTaps + shaders::kMeshFragmentBody).c_str(),
+                                "mesh", error)
+                         : link((vertex + shaders::kShine + shaders::kVertexLitVertexBody).c_str(),
+                                (head + shaders::kShadowTaps + shaders::kVertexLitFragmentBody).c_str(),
+                                "vertex-lit mesh", error);
+    if (!m.id) return false;
+    auto u = [&m](const char* n) { return glGetUniformLocation(m.id, n); };
+    m.u = {u("uViewProj"),       u("uLightViewProj"), u("uNormalOffset"), u("uTex"),          u("uShadow"),
+           u("uCameraPos"),      u("uSunDir"),        u("uSunColor"),     u("uShadowStrength"), u("uShadowTexel"),
+           u("uSkyAmbient"),     u("uGroundAmbient"), u("uPointPos"),     u("uPointColor"),   u("uFog"),
+           u("uFogColor"),       u("uShadowFade")};
+    return true;
+  }
+
   // Binds the mesh variant for the pass's state and a textured or plain surface, with the point
   // lights' loop only for meshes they reach, and hands it the state's uniforms when it has not
   // had them yet.
   void useMeshProgram(bool textured, bool pointLit) {
     const MeshState& st = meshState;
-    const size_t variant = meshVariant(textured, st.shadowTaps, pointLit && st.points > 0);
-    MeshProgram& p = st.pixelLighting ? meshPrograms[variant] : vertexLitPrograms[variant];
+    int points = pointLit ? st.points : 0;
+    auto programFor = [&](int n) -> MeshProgram& {
+      const size_t variant = meshVariant(textured, st.shadowTaps, n);
+      return st.pixelLighting ? meshPrograms[variant] : vertexLitPrograms[variant];
+    };
+    while (points > 1 && !programFor(points).id) {
+      MeshProgram& late = programFor(points);
+      std::string error;
+      if (!late.failed && linkMeshProgram(st.pixelLighting, textured, st.shadowTaps, points, error)) break;
+      if (!late.failed) Log::info("The lit surface for {} point lights is not drawn: {}", points, error);
+      late.failed = true;
+      --points;  // the extra values of the lights' arrays are ignored
+    }
+    MeshProgram& p = programFor(points);
     if (p.id != currentMeshProgram) {
       glUseProgram(p.id);
       currentMeshProgram = p.id;
@@ -481,7 +519,6 @@ struct GpuObjects {
     glUniform2f(p.u.shadowTexel, st.shadowTexel, st.shadowTexel);
     glUniform3fv(p.u.skyAmbient, 1, glm::value_ptr(st.skyAmbient));
     glUniform3fv(p.u.groundAmbient, 1, glm::value_ptr(st.groundAmbient));
-    glUniform1i(p.u.pointCount, st.points);
     if (st.points > 0) {
       glUniform4fv(p.u.pointPos, st.points, glm::value_ptr(st.pointPos[0]));
       glUniform3fv(p.u.pointColor, st.points, glm::value_ptr(st.pointColor[0]));
@@ -669,15 +706,25 @@ void cullMeshes(FrameContext& f) {
                                           : std::tan(std::clamp(cam.fovY, 1.0f, 179.0f) * 0.5f * platform::math::kDeg2Rad);
   const float pixelsPerUnit = 0.5f * static_cast<float>(d.sceneHeight) / halfView;
   // The point lights whose reach touches the view, for the lit surface; a mesh inside one's reach
-  // draws with the lights' loop, any other without it.
+  // draws with the lights' loop, any other without it. Lights at one spot with one reach (a
+  // siren's red and blue) light exactly as one of their summed colour, and each light costs
+  // every pixel it is handed to, so they are handed on as one.
   MeshState& st = d.meshState;
   st.points = 0;
   for (const PointLight& l : f.list.pointLights) {
-    if (st.points == static_cast<int>(RenderList::kMaxPointLights)) break;
     const float range = std::max(l.range, 1e-3f);
     if (l.intensity <= 0 || !f.frustum.sees(l.position, range)) continue;
-    st.pointPos[st.points] = Vec4(l.position, range);
-    st.pointColor[st.points] = toLinear(l.color) * l.intensity;
+    const Vec4 pos(l.position, range);
+    const Vec3 color = toLinear(l.color) * l.intensity;
+    int k = 0;
+    while (k < st.points && st.pointPos[k] != pos) ++k;
+    if (k < st.points) {
+      st.pointColor[k] += color;
+      continue;
+    }
+    if (st.points == static_cast<int>(RenderList::kMaxPointLights)) continue;
+    st.pointPos[st.points] = pos;
+    st.pointColor[st.points] = color;
     ++st.points;
   }
   auto pointLit = [&st](const Vec3& c, float r) {
@@ -1237,23 +1284,13 @@ std::unique_ptr<Renderer> Renderer::create(const RendererSettings& settings, std
   if (!r->fonts_.load(settings.fontDir + "/DejaVuSans.ttf", settings.fontDir + "/DejaVuSans-Bold.ttf", error))
     return nullptr;
 
-  for (int textured = 0; textured < 2; ++textured)
-    for (int taps = 0; taps < 3; ++taps)
-      for (int points = 0; points < 2; ++points) {
-        const std::string head = fmt::format("#version 330 core\n#define TEXTURED {}\n#define SHADOWS {}\n#define POINT_LIGHTS {}\n",
-                                             textured, taps, points);
-        const size_t variant = meshVariant(textured != 0, taps, points != 0);
-        GpuObjects::MeshProgram& m = d.meshPrograms[variant];
-        const std::string vertex = head + shaders::kMeshInputs;
-        m.id = link((vertex + shaders::kMeshVertexBody).c_str(),
-                    (head + shaders::kShine + shaders::kShadowTaps + shaders::kMeshFragmentBody).c_str(), "mesh", error);
-        if (!m.id) return nullptr;
-        GpuObjects::MeshProgram& v = d.vertexLitPrograms[variant];
-        v.vertexLit = true;
-        v.id = link((vertex + shaders::kShine + shaders::kVertexLitVertexBody).c_str(),
-                    (head + shaders::kShadowTaps + shaders::kVertexLitFragmentBody).c_str(), "vertex-lit mesh", error);
-        if (!v.id) return nullptr;
-      }
+  // The variants without point lights and with one are linked now, so a fault in their sources
+  // stops the start; those for more lights, the same sources with a larger count, when first drawn.
+  for (bool pixelLighting : {true, false})
+    for (bool textured : {false, true})
+      for (int taps = 0; taps < 3; ++taps)
+        for (int points = 0; points < 2; ++points)
+          if (!d.linkMeshProgram(pixelLighting, textured, taps, points, error)) return nullptr;
   d.shadowProgram = link(shaders::kShadowVertex, shaders::kShadowFragment, "shadow", error);
   if (!d.shadowProgram) return nullptr;
   d.skyProgram = link(shaders::kSkyVertex, shaders::kSkyFragment, "sky", error);
@@ -1266,16 +1303,6 @@ std::unique_ptr<Renderer> Renderer::create(const RendererSettings& settings, std
   if (!d.overlayProgram) return nullptr;
 
   auto u = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
-  auto meshUniforms = [&](GpuObjects::MeshProgram& m) {
-    const GLuint p = m.id;
-    m.u = {u(p, "uViewProj"),      u(p, "uLightViewProj"), u(p, "uNormalOffset"),  u(p, "uTex"),
-           u(p, "uShadow"),        u(p, "uCameraPos"),     u(p, "uSunDir"),        u(p, "uSunColor"),
-           u(p, "uShadowStrength"), u(p, "uShadowTexel"),  u(p, "uSkyAmbient"),    u(p, "uGroundAmbient"),
-           u(p, "uPointCount"),    u(p, "uPointPos"),      u(p, "uPointColor"),    u(p, "uFog"),
-           u(p, "uFogColor"),      u(p, "uShadowFade")};
-  };
-  for (GpuObjects::MeshProgram& m : d.meshPrograms) meshUniforms(m);
-  for (GpuObjects::MeshProgram& m : d.vertexLitPrograms) meshUniforms(m);
   GLuint p = 0;
   d.shadowLightViewProj = u(d.shadowProgram, "uLightViewProj");
   p = d.skyProgram;

@@ -7,9 +7,10 @@ namespace shift::app::shaders {
 
 // The lit surface's programs are put together from pieces: the renderer puts "#version 330 core"
 // and the variant's TEXTURED (0, 1), SHADOWS (0 off, 1 one tap, 2 four taps) and POINT_LIGHTS
-// (0, 1) first, then the pieces each stage needs, then the stage's body. One program per
-// variant, with no branches on uniforms: on a software rasteriser an unused texture lookup,
-// shadow test or empty point-light loop costs nearly as much as a used one.
+// (how many, 0 to 8) first, then the pieces each stage needs, then the stage's body. One program
+// per variant, with no branches on uniforms: on a software rasteriser an unused texture lookup,
+// shadow test or empty point-light loop costs nearly as much as a used one, and a loop whose
+// count is a uniform costs several times the same loop unrolled.
 
 // The vertex stages' inputs: the mesh's vertex, the instance's model matrix, colours and
 // normals' matrix.
@@ -98,9 +99,10 @@ uniform vec3 uSunColor;
 uniform float uShadowStrength;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
-uniform int uPointCount;
-uniform vec4 uPointPos[8];
-uniform vec3 uPointColor[8];
+#if POINT_LIGHTS
+uniform vec4 uPointPos[POINT_LIGHTS];
+uniform vec3 uPointColor[POINT_LIGHTS];
+#endif
 uniform vec4 uFog;
 uniform vec3 uFogColor;
 out vec4 oColor;
@@ -135,7 +137,7 @@ void main() {
   vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) + uSunColor * sun;
   vec3 specular = uSunColor * shine(max(dot(n, normalize(uSunDir + v)), 0.0)) * 0.2 * sun;
 #if POINT_LIGHTS
-  for (int i = 0; i < uPointCount; ++i) {
+  for (int i = 0; i < POINT_LIGHTS; ++i) {
     vec3 d = uPointPos[i].xyz - vWorld;
     float dist = length(d);
     vec3 l = d / max(dist, 1e-4);
@@ -230,9 +232,8 @@ uniform vec2 uShadowFade;
 in vec3 vNormal;
 in vec3 vBase;
 uniform vec3 uCameraPos;
-uniform int uPointCount;
-uniform vec4 uPointPos[8];
-uniform vec3 uPointColor[8];
+uniform vec4 uPointPos[POINT_LIGHTS];
+uniform vec3 uPointColor[POINT_LIGHTS];
 #endif
 uniform vec4 uFog;
 uniform vec3 uFogColor;
@@ -252,7 +253,7 @@ void main() {
   vec3 n = normalize(vNormal);
   vec3 world = uCameraPos + vEye;
   vec3 points = vec3(0.0);
-  for (int i = 0; i < uPointCount; ++i) {
+  for (int i = 0; i < POINT_LIGHTS; ++i) {
     vec3 d = uPointPos[i].xyz - world;
     float a = clamp(1.0 - dot(d, d) / (uPointPos[i].w * uPointPos[i].w), 0.0, 1.0);
     points += uPointColor[i] * (a * a * max(dot(n, normalize(d)), 0.0));

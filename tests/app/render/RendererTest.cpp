@@ -449,6 +449,57 @@ TEST_F(RendererOffscreen, APointLightLightsWhatItReachesAndNothingElse) {
   }
 }
 
+// Several lights along the road, lit per pixel or per vertex: each adds its own pool (a variant
+// per count of lights, the ones past one linked when first drawn), and two lights at one spot
+// with one reach light as one of their summed colour, which is how they are handed on.
+TEST_F(RendererOffscreen, EachPointLightAddsItsPoolAndLightsAtOneSpotAddUp) {
+  for (bool pixelLighting : {true, false}) {
+    SCOPED_TRACE(pixelLighting ? "per pixel" : "per vertex");
+    platform::GraphicsSettings g = platform::GraphicsSettings::preset(platform::Quality::Low);
+    g.pixelLighting = pixelLighting;
+    renderer_->setGraphics(g);
+    auto draw = [&](const std::vector<PointLight>& lights) {
+      RenderList list;
+      testing::fillTestScene(list, meshes_);
+      list.overlay.clear();
+      list.pointLights = lights;
+      return drawAndRead(list, 640, 360);
+    };
+    // The pixels of a brighter than those of b, each counted where `within` is brighter than
+    // `than` too (or everywhere without them).
+    auto brighterPixels = [](const Picture& a, const Picture& b, const Picture* within = nullptr,
+                             const Picture* than = nullptr) {
+      auto gain = [](const Picture& x, const Picture& y, size_t i) {
+        return (x.rgb[i] + x.rgb[i + 1] + x.rgb[i + 2]) - (y.rgb[i] + y.rgb[i + 1] + y.rgb[i + 2]);
+      };
+      int n = 0;
+      for (size_t i = 0; i + 2 < a.rgb.size() && i + 2 < b.rgb.size(); i += 3)
+        n += gain(a, b, i) > 15 && (!within || gain(*within, *than, i) > 15);
+      return n;
+    };
+    // Eight metres apart with a reach of five: the pools do not meet.
+    const std::vector<PointLight> row = {{{-26, 1.5f, 10}, {1, 0.8f, 0.5f, 1}, 5, 3},
+                                         {{-18, 1.5f, 10}, {0.5f, 1, 0.6f, 1}, 5, 3},
+                                         {{-10, 1.5f, 10}, {0.6f, 0.7f, 1, 1}, 5, 3}};
+    const Picture all = draw(row), none = draw({});
+    for (size_t k = 0; k < row.size(); ++k) {
+      SCOPED_TRACE("light " + std::to_string(k));
+      std::vector<PointLight> others = row;
+      others.erase(others.begin() + static_cast<std::ptrdiff_t>(k));
+      const Picture alone = draw({row[k]});
+      // What the light adds among the others lies in its own pool.
+      EXPECT_GT(brighterPixels(all, draw(others), &alone, &none), 200);
+    }
+
+    const Vec3 spot{-20, 2.5f, 7.5f};
+    const Picture red = draw({{spot, {1, 0, 0, 1}, 8, 3}});
+    const Picture redAndBlue = draw({{spot, {1, 0, 0, 1}, 8, 3}, {spot, {0, 0, 1, 1}, 8, 3}});
+    const Picture magenta = draw({{spot, {1, 0, 1, 1}, 8, 3}});
+    EXPECT_GT(brighterPixels(redAndBlue, red), 1000);
+    EXPECT_TRUE(redAndBlue.rgb == magenta.rgb);
+  }
+}
+
 TEST_F(RendererOffscreen, EveryPresetAndAScaledSceneDrawSteadyFramesWithoutAllocating) {
   platform::GraphicsSettings scaled = platform::GraphicsSettings::preset(platform::Quality::Low);
   scaled.renderScale = 67;
