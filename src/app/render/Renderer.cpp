@@ -706,19 +706,36 @@ void cullMeshes(FrameContext& f) {
                                           : std::tan(std::clamp(cam.fovY, 1.0f, 179.0f) * 0.5f * platform::math::kDeg2Rad);
   const float pixelsPerUnit = 0.5f * static_cast<float>(d.sceneHeight) / halfView;
   // The point lights whose reach touches the view, for the lit surface; a mesh inside one's reach
-  // draws with the lights' loop, any other without it. Lights at one spot with one reach (a
-  // siren's red and blue) light exactly as one of their summed colour, and each light costs
-  // every pixel it is handed to, so they are handed on as one.
+  // draws with the lights' loop, any other without it. Each light costs every pixel it is handed
+  // to, so lights at one spot with one reach (a siren's red and blue), which light exactly as one
+  // of their summed colour, are handed on as one. Lit per vertex, the cheaper lighting, so are
+  // lights close together for their reach (a fire's flames), at their centre: each pool moves by
+  // under a quarter of its reach.
   MeshState& st = d.meshState;
   st.points = 0;
+  const float closeTogether = d.graphics.pixelLighting ? 0.0f : 0.25f;
+  auto joins = [closeTogether](const Vec4& a, const Vec4& b) {
+    if (a == b) return true;
+    const float nearer = std::min(a.w, b.w), further = std::max(a.w, b.w);
+    const Vec3 apart = Vec3(a) - Vec3(b);
+    return further < nearer * 1.25f && glm::dot(apart, apart) < closeTogether * closeTogether * nearer * nearer;
+  };
   for (const PointLight& l : f.list.pointLights) {
     const float range = std::max(l.range, 1e-3f);
     if (l.intensity <= 0 || !f.frustum.sees(l.position, range)) continue;
     const Vec4 pos(l.position, range);
     const Vec3 color = toLinear(l.color) * l.intensity;
     int k = 0;
-    while (k < st.points && st.pointPos[k] != pos) ++k;
+    while (k < st.points && !joins(st.pointPos[k], pos)) ++k;
     if (k < st.points) {
+      Vec4& at = st.pointPos[k];
+      if (at != pos) {
+        // Weighted by brightness, with the larger reach.
+        const float was = glm::dot(st.pointColor[k], Vec3(1));
+        const float added = glm::dot(color, Vec3(1));
+        const Vec3 centre = (Vec3(at) * was + l.position * added) / std::max(was + added, 1e-6f);
+        at = Vec4(centre, std::max(at.w, range));
+      }
       st.pointColor[k] += color;
       continue;
     }

@@ -450,9 +450,10 @@ TEST_F(RendererOffscreen, APointLightLightsWhatItReachesAndNothingElse) {
 }
 
 // Several lights along the road, lit per pixel or per vertex: each adds its own pool (a variant
-// per count of lights, the ones past one linked when first drawn), and two lights at one spot
-// with one reach light as one of their summed colour, which is how they are handed on.
-TEST_F(RendererOffscreen, EachPointLightAddsItsPoolAndLightsAtOneSpotAddUp) {
+// per count of lights, the ones past one linked when first drawn); two lights at one spot with
+// one reach light as one of their summed colour, which is how they are handed on, and lit per
+// vertex so do two close together.
+TEST_F(RendererOffscreen, EachPointLightAddsItsPoolAndLightsTogetherAddUp) {
   for (bool pixelLighting : {true, false}) {
     SCOPED_TRACE(pixelLighting ? "per pixel" : "per vertex");
     platform::GraphicsSettings g = platform::GraphicsSettings::preset(platform::Quality::Low);
@@ -497,6 +498,23 @@ TEST_F(RendererOffscreen, EachPointLightAddsItsPoolAndLightsAtOneSpotAddUp) {
     const Picture magenta = draw({{spot, {1, 0, 1, 1}, 8, 3}});
     EXPECT_GT(brighterPixels(redAndBlue, red), 1000);
     EXPECT_TRUE(redAndBlue.rgb == magenta.rgb);
+
+    // Lit per vertex, two lights a metre apart with a reach of eight light as one between them;
+    // per pixel, or three metres apart, each keeps its own spot.
+    auto pair = [&](float apart) {
+      return draw({{spot + Vec3(apart * 0.5f, 0, 0), {1, 0.6f, 0.3f, 1}, 8, 2},
+                   {spot - Vec3(apart * 0.5f, 0, 0), {1, 0.6f, 0.3f, 1}, 8, 2}});
+    };
+    // The centre comes out of a weighted mean: a rounding's worth of a shade may differ.
+    auto sameBut = [](const Picture& a, const Picture& b) {
+      if (a.rgb.size() != b.rgb.size()) return false;
+      for (size_t i = 0; i < a.rgb.size(); ++i)
+        if (std::abs(a.rgb[i] - b.rgb[i]) > 1) return false;
+      return true;
+    };
+    const Picture between = draw({{spot, {1, 0.6f, 0.3f, 1}, 8, 4}});
+    EXPECT_EQ(sameBut(pair(1), between), !pixelLighting);
+    EXPECT_FALSE(sameBut(pair(3), between));
   }
 }
 
