@@ -320,6 +320,7 @@ size_t meshVariant(bool textured, int shadowTaps, int points) {
 struct GpuObjects {
   RendererSettings settings;
   GLuint shadowProgram = 0, skyProgram = 0, particleProgram = 0, lineProgram = 0, overlayProgram = 0;
+  GLuint plainOverlayProgram = 0;  // overlay quads of one colour: no texture lookup
   // The lit surface's variants (textured or not, no / hard / soft shadows, point lights or none),
   // each with the uniform values it last took; and the same lit per vertex.
   struct MeshProgram {
@@ -347,7 +348,7 @@ struct GpuObjects {
   struct {
     GLint viewProj, cameraPos, fog, fogColor;
   } line{};
-  GLint overlayScreen = -1, overlayTex = -1;
+  GLint overlayScreen = -1, overlayTex = -1, plainOverlayScreen = -1;
 
   std::vector<GpuMesh> meshes;       // id - 1
   std::vector<GLuint> textures;      // id - 1
@@ -1191,10 +1192,17 @@ void drawExtraViews(FrameContext& f) {
 }
 
 // Draws overlay batches [first, last).
+// Batches of texture 0 are plain quads, drawn by the program without a texture lookup.
 void drawOverlayBatches(FrameContext& f, size_t first, size_t last) {
   GpuObjects& d = f.gl;
+  bool plain = false;  // useOverlayVertices left the textured program bound
   for (size_t i = first; i < last; ++i) {
     const OverlayBatch& b = d.overlayBatches[i];
+    if ((b.texture == 0) != plain) {
+      plain = b.texture == 0;
+      glUseProgram(plain ? d.plainOverlayProgram : d.overlayProgram);
+      if (plain) glUniform2f(d.plainOverlayScreen, static_cast<float>(f.width), static_cast<float>(f.height));
+    }
     if (b.scissor) {
       glEnable(GL_SCISSOR_TEST);
       glScissor(static_cast<GLint>(b.clip.x), static_cast<GLint>(static_cast<float>(f.height) - b.clip.y - b.clip.h),
@@ -1202,10 +1210,11 @@ void drawOverlayBatches(FrameContext& f, size_t first, size_t last) {
     } else {
       glDisable(GL_SCISSOR_TEST);
     }
-    glBindTexture(GL_TEXTURE_2D, b.texture);
+    if (!plain) glBindTexture(GL_TEXTURE_2D, b.texture);
     glDrawArrays(GL_TRIANGLES, b.first, b.count);
     ++f.stats.drawCalls;
   }
+  if (plain) glUseProgram(d.overlayProgram);
   glDisable(GL_SCISSOR_TEST);
 }
 
@@ -1225,19 +1234,18 @@ void drawOverlay(FrameContext& f, PassTimer& timer) {
     d.overlayBatches.clear();
     d.overlaySplit = 0;
     const std::string_view chars(list.chars);
-    const Vec2 fontSolid = f.fonts.solidUv();
-    const Vec4 solid(fontSolid, fontSolid);
     for (uint32_t n = 0; n < list.overlay.size(); ++n) {
       const OverlayItem& item = list.overlay[n];
       if (n == list.sponsorCardFirst) d.overlaySplit = d.overlayBatches.size();
       const uint32_t color = packColor(item.color);
       if (item.color.a <= 0) continue;
       if (item.kind == OverlayItem::Kind::Quad) {
-        // Plain quads sample the glyphs' solid spot, so panels and the text on them stay one draw.
+        // Plain quads look nothing up: on a software rasteriser the lookup is half the overlay's
+        // cost, dearer than the draw calls it takes to keep panels and their text apart.
         const GLuint texture = d.textureFor(item.texture);
         const bool plain = texture == d.whiteTexture;
         d.addOverlayQuad(item, item.rect.x, item.rect.y, item.rect.x + item.rect.w, item.rect.y + item.rect.h,
-                         plain ? solid : item.uv, color, plain ? d.fontTexture : texture);
+                         item.uv, color, plain ? 0 : texture);
       } else {
         if (item.textFirst >= chars.size()) continue;
         const std::string_view text = chars.substr(item.textFirst, item.textLength);
@@ -1318,6 +1326,8 @@ std::unique_ptr<Renderer> Renderer::create(const RendererSettings& settings, std
   if (!d.lineProgram) return nullptr;
   d.overlayProgram = link(shaders::kOverlayVertex, shaders::kOverlayFragment, "overlay", error);
   if (!d.overlayProgram) return nullptr;
+  d.plainOverlayProgram = link(shaders::kOverlayVertex, shaders::kPlainOverlayFragment, "plain overlay", error);
+  if (!d.plainOverlayProgram) return nullptr;
 
   auto u = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
   GLuint p = 0;
@@ -1332,6 +1342,7 @@ std::unique_ptr<Renderer> Renderer::create(const RendererSettings& settings, std
   d.line = {u(p, "uViewProj"), u(p, "uCameraPos"), u(p, "uFog"), u(p, "uFogColor")};
   d.overlayScreen = u(d.overlayProgram, "uScreen");
   d.overlayTex = u(d.overlayProgram, "uTex");
+  d.plainOverlayScreen = u(d.plainOverlayProgram, "uScreen");
 
   const uint8_t white[4] = {255, 255, 255, 255};
   r->createTexture(1, 1, white, false, true);
@@ -1437,7 +1448,8 @@ Renderer::~Renderer() {
   glDeleteFramebuffers(4, fbos);
   const GLuint rbs[] = {d.msColor, d.msDepth, d.resolveDepth, d.scaledDepth};
   glDeleteRenderbuffers(4, rbs);
-  for (GLuint prog : {d.shadowProgram, d.skyProgram, d.particleProgram, d.lineProgram, d.overlayProgram})
+  for (GLuint prog : {d.shadowProgram, d.skyProgram, d.particleProgram, d.lineProgram, d.overlayProgram,
+                      d.plainOverlayProgram})
     glDeleteProgram(prog);
   for (const GpuObjects::MeshProgram& m : d.meshPrograms) glDeleteProgram(m.id);
   for (const GpuObjects::MeshProgram& m : d.vertexLitPrograms) glDeleteProgram(m.id);

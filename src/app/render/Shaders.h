@@ -429,4 +429,12 @@ void main() {
 }
 )";
 
+inline constexpr const char* kPlainOverlayFragment = R"(#version 330 core
+in vec4 vColor;
+out vec4 oColor;
+void main() {
+  oColor = vColor;
+}
+)";
+
 }  // namespace shift::app::shaders
