@@ -255,8 +255,10 @@ void main() {
   vec3 points = vec3(0.0);
   for (int i = 0; i < POINT_LIGHTS; ++i) {
     vec3 d = uPointPos[i].xyz - world;
-    float a = clamp(1.0 - dot(d, d) / (uPointPos[i].w * uPointPos[i].w), 0.0, 1.0);
-    points += uPointColor[i] * (a * a * max(dot(n, normalize(d)), 0.0));
+    float dd = dot(d, d);
+    float a = clamp(1.0 - dd / (uPointPos[i].w * uPointPos[i].w), 0.0, 1.0);
+    // The cosine as n.d / |d|, from the square already worked out: no second dot product.
+    points += uPointColor[i] * (a * a * max(dot(n, d), 0.0) * inversesqrt(max(dd, 1e-8)));
   }
   c = sqrt(min(c * c + vBase * points, 1.0));
 #endif
