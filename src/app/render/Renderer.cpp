@@ -321,7 +321,7 @@ struct GpuObjects {
   RendererSettings settings;
   GLuint shadowProgram = 0, skyProgram = 0, particleProgram = 0, lineProgram = 0, overlayProgram = 0;
   GLuint plainOverlayProgram = 0;  // overlay quads of one colour: no texture lookup
-  // The lit surface's variants (textured or not, no / hard / soft shadows, point lights or none),
+  // The lit surface's variants (textured or not, no / hard / soft shadows, none to eight point lights),
   // each with the uniform values it last took; and the same lit per vertex.
   struct MeshProgram {
     GLuint id = 0;
@@ -493,13 +493,17 @@ struct GpuObjects {
       const size_t variant = meshVariant(textured, st.shadowTaps, n);
       return st.pixelLighting ? meshPrograms[variant] : vertexLitPrograms[variant];
     };
+    // Linked when first drawn; one that will not link draws with fewer lights (the extra values
+    // of the lights' arrays are ignored).
     while (points > 1 && !programFor(points).id) {
       MeshProgram& late = programFor(points);
-      std::string error;
-      if (!late.failed && linkMeshProgram(st.pixelLighting, textured, st.shadowTaps, points, error)) break;
-      if (!late.failed) Log::info("The lit surface for {} point lights is not drawn: {}", points, error);
-      late.failed = true;
-      --points;  // the extra values of the lights' arrays are ignored
+      if (!late.failed) {
+        std::string error;
+        if (linkMeshProgram(st.pixelLighting, textured, st.shadowTaps, points, error)) break;
+        Log::info("The lit surface for {} point lights is not drawn: {}", points, error);
+        late.failed = true;
+      }
+      --points;
     }
     MeshProgram& p = programFor(points);
     if (p.id != currentMeshProgram) {
@@ -1191,8 +1195,8 @@ void drawExtraViews(FrameContext& f) {
   for (size_t i = 0; i < f.list.views.size(); ++i) drawExtraView(f, f.list.views[i], d.viewCaches[i]);
 }
 
-// Draws overlay batches [first, last).
-// Batches of texture 0 are plain quads, drawn by the program without a texture lookup.
+// Draws overlay batches [first, last); those of texture 0 are plain quads, drawn by the program
+// without a texture lookup.
 void drawOverlayBatches(FrameContext& f, size_t first, size_t last) {
   GpuObjects& d = f.gl;
   bool plain = false;  // useOverlayVertices left the textured program bound
