@@ -55,6 +55,7 @@ struct DrawItem {
   MeshId mesh = 0;        // the mesh drawn: the instance's own, or its coarser stand-in where it shows small
   bool pointLit = false;  // inside the reach of a point light handed to the lit surface this frame
   bool mirrored = false;  // its model matrix flips handedness, so its front faces wind the other way
+  bool spills = false;    // point lit, and reaching on screen beyond the lights' box
   bool operator<(const DrawItem& o) const { return key < o.key; }
 };
 // In an opaque item's key, below the mesh and above the texture: the lit ones run together, and
@@ -291,6 +292,85 @@ void pushRibbon(std::vector<LineVertexGpu>& out, const LineSegment& s, const Vec
 
 void blendOver() { glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA); }
 
+// A rectangle of the scene's target in pixels, from the bottom left, x1 and y1 excluded.
+struct PixelBox {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool empty() const { return x1 <= x0 || y1 <= y0; }
+  bool contains(const PixelBox& o) const { return o.x0 >= x0 && o.y0 >= y0 && o.x1 <= x1 && o.y1 <= y1; }
+  void add(const PixelBox& o) {
+    if (o.empty()) return;
+    if (empty()) {
+      *this = o;
+      return;
+    }
+    x0 = std::min(x0, o.x0), y0 = std::min(y0, o.y0), x1 = std::max(x1, o.x1), y1 = std::max(y1, o.y1);
+  }
+};
+
+// A point light on its way to the lit surface: where it is with its reach (w), its linear colour
+// times its intensity, and how much it shows from the camera.
+struct LightCandidate {
+  Vec4 pos{0};
+  Vec3 color{0};
+  float shows = 0;
+  // Takes another light in: at the centre weighted by brightness, with the larger reach.
+  void add(const Vec4& p, const Vec3& c) {
+    if (p != pos) {
+      const float was = glm::dot(color, Vec3(1)), added = glm::dot(c, Vec3(1));
+      const Vec3 centre = (Vec3(pos) * was + Vec3(p) * added) / std::max(was + added, 1e-6f);
+      pos = Vec4(centre, std::max(pos.w, p.w));
+    }
+    color += c;
+  }
+};
+
+// Lit per vertex, the cheaper lighting, a pixel takes at most this many point lights: each costs
+// a software rasteriser about as much as the rest of the pixel's lighting.
+constexpr size_t kVertexLitPointLights = 3;
+
+// What the camera's target shows, for finding where on it a sphere can show.
+struct ScreenView {
+  Mat4 viewProj{1};
+  Vec3 eye{0}, right{1, 0, 0}, up{0, 1, 0}, forward{0, 0, 1};
+  float nearPlane = 0;  // 0 for an orthographic view, which sees behind its eye too
+  Vec2 focal{1, 1};     // a perspective view's x and y on screen (-1 to 1) per unit of x / depth, y / depth
+  int width = 1, height = 1;
+};
+
+// The pixels a sphere can cover, a pixel wider all round: exactly, where it lies wholly in front of
+// the near plane; else the box of the corners of a cube round it lined up with the view, cut at the
+// near plane (nothing nearer is drawn), which is the whole target when the eye is inside it.
+PixelBox screenBox(const ScreenView& v, const Vec3& centre, float radius) {
+  const Vec3 rel = centre - v.eye;
+  const float depth = glm::dot(rel, v.forward);
+  if (v.nearPlane > 0 && depth + radius <= v.nearPlane) return {};
+  const auto w = static_cast<float>(v.width), h = static_cast<float>(v.height);
+  auto toPixel = [](float ndc, float size, float grow) {
+    return static_cast<int>(std::clamp(std::floor((ndc * 0.5f + 0.5f) * size + grow), 0.0f, size));
+  };
+  if (v.nearPlane > 0 && depth - radius > v.nearPlane) {
+    // Wholly in front: the lines from the eye touching the sphere, side to side and up and down,
+    // bound it exactly. A slope m = side / depth touches when (s - m z)^2 = r^2 (1 + m^2).
+    const float zz = depth * depth - radius * radius;
+    auto slopes = [&](float side) {
+      const float spread = radius * std::sqrt(side * side + zz);
+      return Vec2((side * depth - spread) / zz, (side * depth + spread) / zz);
+    };
+    const Vec2 x = slopes(glm::dot(rel, v.right)) * v.focal.x, y = slopes(glm::dot(rel, v.up)) * v.focal.y;
+    return {toPixel(x.x, w, -1), toPixel(y.x, h, -1), toPixel(x.y, w, 2), toPixel(y.y, h, 2)};
+  }
+  const float nearSide = v.nearPlane > 0 ? std::max(-radius, v.nearPlane - depth) : -radius;
+  Vec2 lo(1e30f), hi(-1e30f);
+  for (int k = 0; k < 8; ++k) {
+    const Vec3 corner = centre + v.right * (k & 1 ? radius : -radius) + v.up * (k & 2 ? radius : -radius) +
+                        v.forward * (k & 4 ? radius : nearSide);
+    const Vec4 clip = v.viewProj * Vec4(corner, 1);
+    const Vec2 ndc = Vec2(clip) / std::max(clip.w, 1e-6f);
+    lo = glm::min(lo, ndc), hi = glm::max(hi, ndc);
+  }
+  return {toPixel(lo.x, w, -1), toPixel(lo.y, h, -1), toPixel(hi.x, w, 2), toPixel(hi.y, h, 2)};
+}
+
 // What a pass hands every lit-surface program: camera, sun and its shadow, ambient, point lights, fog.
 struct MeshState {
   Mat4 viewProj{1}, lightViewProj{1};
@@ -302,6 +382,8 @@ struct MeshState {
   int points = 0;
   Vec4 pointPos[RenderList::kMaxPointLights]{};
   Vec3 pointColor[RenderList::kMaxPointLights]{};
+  // Where on the scene's target the lights can reach: outside it their loop adds nothing.
+  PixelBox pointBox;
   Vec2 shadowFade{0, 0};  // camera distance to shadow fade: clamp(d * x + y), for the vertex-lit variants
   Vec4 fog{0, 1, 0, 0};
   Vec3 fogColor{0};       // linear, for the per-pixel variants
@@ -397,6 +479,7 @@ struct GpuObjects {
 
   // Scratch lists reused every frame.
   std::vector<DrawItem> opaque, transparent, casters;
+  std::vector<LightCandidate> lightCandidates;
   std::vector<Renderer::DrawnMesh> mainViewMeshes;  // what the camera's view drew
   std::vector<InstanceGpu> instances;
   std::vector<ParticleGpu> particles;
@@ -445,18 +528,50 @@ struct GpuObjects {
       glBindVertexArray(g.vao);
       if (cullBackFaces) faceCulling(g.winding, items[i].mirrored);
       setInstanceAttributes(instanceBase + i);
+      const GLuint texture = bindTextures ? textureFor(first.texture) : 0;
       if (bindTextures) {
-        const GLuint texture = textureFor(first.texture);
         useMeshProgram(texture != whiteTexture, items[i].pointLit);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, texture);
       }
-      glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(j - i));
+      const auto count = static_cast<GLsizei>(j - i);
+      const bool split = bindTextures && items[i].pointLit &&
+                         std::any_of(items.begin() + static_cast<std::ptrdiff_t>(i),
+                                     items.begin() + static_cast<std::ptrdiff_t>(j), [](const DrawItem& it) { return it.spills; });
+      if (split) {
+        calls += drawSplitByLights(g.indexCount, count, texture != whiteTexture);
+      } else {
+        glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, count);
+        ++calls;
+      }
       triangles += static_cast<int64_t>(g.indexCount / 3) * static_cast<int64_t>(j - i);
-      ++calls;
       i = j;
     }
     if (cullBackFaces) glDisable(GL_CULL_FACE);
+    return calls;
+  }
+
+  // Draws a point-lit run in parts: inside the lights' box with their loop, and the bands of the
+  // target round it without. Outside the box the loop adds exactly nothing, so the picture is the
+  // same. Leaves the scissor test off, as the camera's passes have it.
+  int drawSplitByLights(GLsizei indexCount, GLsizei count, bool textured) {
+    const PixelBox& b = meshState.pointBox;
+    const PixelBox bands[4] = {{0, 0, sceneWidth, b.y0},
+                               {0, b.y1, sceneWidth, sceneHeight},
+                               {0, b.y0, b.x0, b.y1},
+                               {b.x1, b.y0, sceneWidth, b.y1}};
+    int calls = 0;
+    glEnable(GL_SCISSOR_TEST);
+    auto drawIn = [&](const PixelBox& r) {
+      if (r.empty()) return;
+      glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+      glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr, count);
+      ++calls;
+    };
+    drawIn(b);
+    useMeshProgram(textured, false);
+    for (const PixelBox& r : bands) drawIn(r);
+    glDisable(GL_SCISSOR_TEST);
     return calls;
   }
 
@@ -715,9 +830,11 @@ void cullMeshes(FrameContext& f) {
   // to, so lights at one spot with one reach (a siren's red and blue), which light exactly as one
   // of their summed colour, are handed on as one. Lit per vertex, the cheaper lighting, so are
   // lights close together for their reach (a fire's flames), at their centre: each pool moves by
-  // under a quarter of its reach.
+  // under a quarter of its reach. Past the lighting's budget of lights (eight, three lit per
+  // vertex), those that show least fold into the nearest kept one their reach overlaps, or go.
   MeshState& st = d.meshState;
-  st.points = 0;
+  std::vector<LightCandidate>& lights = d.lightCandidates;
+  lights.clear();
   const float closeTogether = d.graphics.pixelLighting ? 0.0f : 0.25f;
   auto joins = [closeTogether](const Vec4& a, const Vec4& b) {
     if (a == b) return true;
@@ -730,25 +847,45 @@ void cullMeshes(FrameContext& f) {
     if (l.intensity <= 0 || !f.frustum.sees(l.position, range)) continue;
     const Vec4 pos(l.position, range);
     const Vec3 color = toLinear(l.color) * l.intensity;
-    int k = 0;
-    while (k < st.points && !joins(st.pointPos[k], pos)) ++k;
-    if (k < st.points) {
-      Vec4& at = st.pointPos[k];
-      if (at != pos) {
-        // Weighted by brightness, with the larger reach.
-        const float was = glm::dot(st.pointColor[k], Vec3(1));
-        const float added = glm::dot(color, Vec3(1));
-        const Vec3 centre = (Vec3(at) * was + l.position * added) / std::max(was + added, 1e-6f);
-        at = Vec4(centre, std::max(at.w, range));
-      }
-      st.pointColor[k] += color;
-      continue;
-    }
-    if (st.points == static_cast<int>(RenderList::kMaxPointLights)) continue;
-    st.pointPos[st.points] = pos;
-    st.pointColor[st.points] = color;
-    ++st.points;
+    auto same = std::find_if(lights.begin(), lights.end(), [&](const LightCandidate& c) { return joins(c.pos, pos); });
+    if (same != lights.end())
+      same->add(pos, color);
+    else
+      lights.push_back({pos, color});
   }
+  const size_t budget = d.graphics.pixelLighting ? RenderList::kMaxPointLights : kVertexLitPointLights;
+  if (lights.size() > budget) {
+    // Brightness times the pool's size on screen, roughly.
+    for (LightCandidate& c : lights)
+      c.shows = glm::dot(c.color, Vec3(1)) * c.pos.w / std::max(glm::length(Vec3(c.pos) - cam.position), c.pos.w);
+    std::sort(lights.begin(), lights.end(), [](const LightCandidate& a, const LightCandidate& b) { return a.shows > b.shows; });
+    for (size_t k = budget; k < lights.size(); ++k) {
+      LightCandidate* nearest = nullptr;
+      float best = 0;
+      for (size_t j = 0; j < budget; ++j) {
+        const float apart = glm::length(Vec3(lights[j].pos) - Vec3(lights[k].pos));
+        if (apart < lights[j].pos.w + lights[k].pos.w && (!nearest || apart < best)) nearest = &lights[j], best = apart;
+      }
+      if (nearest) nearest->add(lights[k].pos, lights[k].color);
+    }
+    lights.resize(budget);
+  }
+  st.points = static_cast<int>(lights.size());
+  for (size_t k = 0; k < lights.size(); ++k) {
+    st.pointPos[k] = lights[k].pos;
+    st.pointColor[k] = lights[k].color;
+  }
+  const ScreenView screen{f.viewProj,
+                          cam.position,
+                          f.camRight,
+                          f.camUp,
+                          f.camForward,
+                          cam.orthographic ? 0.0f : std::max(cam.nearPlane, 1e-3f),
+                          Vec2(1.0f / (halfView * f.aspect), 1.0f / halfView),
+                          d.sceneWidth,
+                          d.sceneHeight};
+  st.pointBox = {};
+  for (int k = 0; k < st.points; ++k) st.pointBox.add(screenBox(screen, Vec3(st.pointPos[k]), st.pointPos[k].w));
   auto pointLit = [&st](const Vec3& c, float r) {
     for (int k = 0; k < st.points; ++k) {
       const float reach = st.pointPos[k].w + r;
@@ -756,6 +893,11 @@ void cullMeshes(FrameContext& f) {
       if (glm::dot(apart, apart) < reach * reach) return true;
     }
     return false;
+  };
+  // A lit item that shows beyond the lights' box (a road under a siren) draws with their loop
+  // only inside the box: the loop is most of a pixel's cost on a software rasteriser.
+  auto spills = [&](const Vec3& c, float r) {
+    return !st.pointBox.contains(screenBox(screen, c, r));
   };
   d.opaque.clear();
   d.transparent.clear();
@@ -782,10 +924,11 @@ void cullMeshes(FrameContext& f) {
       const float depth = glm::dot(c - cam.position, f.camForward);
       // Far first: the larger the distance, the smaller the key.
       const auto q = static_cast<uint64_t>(std::clamp(1.0f - depth / f.farPlane, 0.0f, 1.0f) * 4294967295.0f);
-      d.transparent.push_back({q, i, drawn, pointLit(c, r)});
+      DrawItem& item = d.transparent.emplace_back(DrawItem{q, i, drawn, pointLit(c, r)});
+      item.spills = item.pointLit && spills(c, r);
     } else {
-      const bool lit = pointLit(c, r);
-      d.opaque.push_back(opaqueItem(m, i, drawn, lit));
+      DrawItem& item = d.opaque.emplace_back(opaqueItem(m, i, drawn, pointLit(c, r)));
+      item.spills = item.pointLit && spills(c, r);
     }
   }
   std::sort(d.opaque.begin(), d.opaque.end());
@@ -795,6 +938,7 @@ void cullMeshes(FrameContext& f) {
   for (const auto* items : {&d.opaque, &d.transparent})
     for (const DrawItem& item : *items) d.mainViewMeshes.push_back({item.index, item.mesh});
   f.stats.meshesDrawn = static_cast<int>(d.opaque.size() + d.transparent.size());
+  f.stats.pointLights = st.points;
   f.stats.shadowCasters = static_cast<int>(d.casters.size());
 }
 

@@ -36,6 +36,7 @@ struct FrameStats {
   int meshesDrawn = 0;
   int meshesCulled = 0;
   int shadowCasters = 0;
+  int pointLights = 0;      // handed to the lit surface, after lights together are joined
   int particles = 0;
   int lineSegments = 0;
   int overlayItems = 0;

@@ -518,6 +518,74 @@ TEST_F(RendererOffscreen, EachPointLightAddsItsPoolAndLightsTogetherAddUp) {
   }
 }
 
+// A point-lit mesh that shows beyond its lights' pools on screen (the road) draws their loop only
+// round them and the rest without; the picture is the one drawn whole, which a faint light at the
+// eye, its reach taking in the whole view, makes the renderer draw.
+TEST_F(RendererOffscreen, AMeshLitInPartsLooksAsLitWhole) {
+  struct Case {
+    const char* name;
+    Vec3 at;
+    float reach;
+    bool split;
+  };
+  const Case cases[] = {
+      {"a pool ahead", {-26, 1.5f, 10}, 5, true},       // wholly in front of the eye
+      {"the lamp by the wall", {-20, 2.5f, 7.5f}, 8, true},
+      {"a pool beside the eye", {-36, 1.5f, 13}, 5, false},  // across the near plane: the eye's side of it
+      {"round the eye", {-35, 4, 9}, 5, false},
+  };
+  // The centre of a light and the order its terms add up in may round a shade differently.
+  auto sameBut = [](const Picture& a, const Picture& b) {
+    if (a.rgb.size() != b.rgb.size() || a.rgb.empty()) return false;
+    for (size_t i = 0; i < a.rgb.size(); ++i)
+      if (std::abs(a.rgb[i] - b.rgb[i]) > 1) return false;
+    return true;
+  };
+  for (bool pixelLighting : {true, false}) {
+    platform::GraphicsSettings g = platform::GraphicsSettings::preset(platform::Quality::Low);
+    g.pixelLighting = pixelLighting;
+    renderer_->setGraphics(g);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(pixelLighting ? "per pixel, " : "per vertex, ") + c.name);
+      RenderList list;
+      testing::fillTestScene(list, meshes_);
+      list.overlay.clear();
+      list.pointLights = {{c.at, {1, 0.7f, 0.4f, 1}, c.reach, 3}};
+      const Picture parts = drawAndRead(list, 640, 360);
+      const int partCalls = renderer_->stats().drawCalls;
+      list.pointLights.push_back({list.camera.position, {1, 1, 1, 1}, 2, 1e-4f});
+      const Picture whole = drawAndRead(list, 640, 360);
+      EXPECT_TRUE(sameBut(parts, whole));
+      EXPECT_EQ(partCalls > renderer_->stats().drawCalls, c.split);
+    }
+  }
+}
+
+// Lit per vertex a pixel takes three point lights at most: of six along the road, the three nearest
+// the eye keep their pools and the far ones, out of their reach, go. Lit per pixel all six light.
+TEST_F(RendererOffscreen, LitPerVertexOnlyTheLightsThatShowMostAreKept) {
+  std::vector<PointLight> near, all;
+  for (float x : {-26.0f, -18.0f, -10.0f}) near.push_back({{x, 1.5f, 10}, {1, 0.8f, 0.5f, 1}, 5, 3});
+  all = near;
+  for (float x : {6.0f, 14.0f, 22.0f}) all.push_back({{x, 1.5f, 10}, {0.5f, 0.8f, 1, 1}, 3, 3});
+  for (bool pixelLighting : {true, false}) {
+    SCOPED_TRACE(pixelLighting ? "per pixel" : "per vertex");
+    platform::GraphicsSettings g = platform::GraphicsSettings::preset(platform::Quality::Low);
+    g.pixelLighting = pixelLighting;
+    renderer_->setGraphics(g);
+    auto draw = [&](const std::vector<PointLight>& lights) {
+      RenderList list;
+      testing::fillTestScene(list, meshes_);
+      list.overlay.clear();
+      list.pointLights = lights;
+      return drawAndRead(list, 640, 360);
+    };
+    const Picture three = draw(near), six = draw(all);
+    EXPECT_EQ(renderer_->stats().pointLights, pixelLighting ? 6 : 3);
+    EXPECT_EQ(three.rgb == six.rgb, !pixelLighting);
+  }
+}
+
 TEST_F(RendererOffscreen, EveryPresetAndAScaledSceneDrawSteadyFramesWithoutAllocating) {
   platform::GraphicsSettings scaled = platform::GraphicsSettings::preset(platform::Quality::Low);
   scaled.renderScale = 67;
