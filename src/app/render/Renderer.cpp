@@ -56,12 +56,14 @@ struct DrawItem {
   bool pointLit = false;  // inside the reach of a point light handed to the lit surface this frame
   bool mirrored = false;  // its model matrix flips handedness, so its front faces wind the other way
   bool spills = false;    // point lit, and reaching on screen beyond the lights' box
+  bool unshadowed = false;  // drawn without the shadow tap (lit per vertex: past the shadows, or blended)
   bool operator<(const DrawItem& o) const { return key < o.key; }
 };
 // In an opaque item's key, below the mesh and above the texture: the lit ones run together, and
-// so do the mirrored ones.
+// so do the mirrored ones and the unshadowed ones.
 constexpr uint64_t kPointLitKey = uint64_t{1} << 31;
 constexpr uint64_t kMirroredKey = uint64_t{1} << 30;
+constexpr uint64_t kUnshadowedKey = uint64_t{1} << 29;
 
 bool isMirrored(const Mat4& model) { return glm::determinant(glm::mat3(model)) < 0; }
 
@@ -520,7 +522,8 @@ struct GpuObjects {
       while (j < items.size()) {
         const MeshInstance& m = list.meshes[items[j].index];
         if (items[j].mesh != items[i].mesh || items[j].mirrored != items[i].mirrored ||
-            (bindTextures && (m.texture != first.texture || items[j].pointLit != items[i].pointLit)))
+            (bindTextures && (m.texture != first.texture || items[j].pointLit != items[i].pointLit ||
+                              items[j].unshadowed != items[i].unshadowed)))
           break;
         ++j;
       }
@@ -530,7 +533,7 @@ struct GpuObjects {
       setInstanceAttributes(instanceBase + i);
       const GLuint texture = bindTextures ? textureFor(first.texture) : 0;
       if (bindTextures) {
-        useMeshProgram(texture != whiteTexture, items[i].pointLit);
+        useMeshProgram(texture != whiteTexture, items[i].pointLit, !items[i].unshadowed);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, texture);
       }
@@ -539,7 +542,7 @@ struct GpuObjects {
                          std::any_of(items.begin() + static_cast<std::ptrdiff_t>(i),
                                      items.begin() + static_cast<std::ptrdiff_t>(j), [](const DrawItem& it) { return it.spills; });
       if (split) {
-        calls += drawSplitByLights(g.indexCount, count, texture != whiteTexture);
+        calls += drawSplitByLights(g.indexCount, count, texture != whiteTexture, !items[i].unshadowed);
       } else {
         glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, count);
         ++calls;
@@ -554,7 +557,7 @@ struct GpuObjects {
   // Draws a point-lit run in parts: inside the lights' box with their loop, and the bands of the
   // target round it without. Outside the box the loop adds exactly nothing, so the picture is the
   // same. Leaves the scissor test off, as the camera's passes have it.
-  int drawSplitByLights(GLsizei indexCount, GLsizei count, bool textured) {
+  int drawSplitByLights(GLsizei indexCount, GLsizei count, bool textured, bool shadowed) {
     const PixelBox& b = meshState.pointBox;
     const PixelBox bands[4] = {{0, 0, sceneWidth, b.y0},
                                {0, b.y1, sceneWidth, sceneHeight},
@@ -569,7 +572,7 @@ struct GpuObjects {
       ++calls;
     };
     drawIn(b);
-    useMeshProgram(textured, false);
+    useMeshProgram(textured, false, shadowed);
     for (const PixelBox& r : bands) drawIn(r);
     glDisable(GL_SCISSOR_TEST);
     return calls;
@@ -599,13 +602,14 @@ struct GpuObjects {
   }
 
   // Binds the mesh variant for the pass's state and a textured or plain surface, with the point
-  // lights' loop only for meshes they reach, and hands it the state's uniforms when it has not
-  // had them yet.
-  void useMeshProgram(bool textured, bool pointLit) {
+  // lights' loop only for meshes they reach and the shadow tap for those it can shade, and hands
+  // it the state's uniforms when it has not had them yet.
+  void useMeshProgram(bool textured, bool pointLit, bool shadowed = true) {
     const MeshState& st = meshState;
     int points = pointLit ? st.points : 0;
+    const int taps = shadowed ? st.shadowTaps : 0;
     auto programFor = [&](int n) -> MeshProgram& {
-      const size_t variant = meshVariant(textured, st.shadowTaps, n);
+      const size_t variant = meshVariant(textured, taps, n);
       return st.pixelLighting ? meshPrograms[variant] : vertexLitPrograms[variant];
     };
     // Linked when first drawn; one that will not link draws with fewer lights (the extra values
@@ -614,7 +618,7 @@ struct GpuObjects {
       MeshProgram& late = programFor(points);
       if (!late.failed) {
         std::string error;
-        if (linkMeshProgram(st.pixelLighting, textured, st.shadowTaps, points, error)) break;
+        if (linkMeshProgram(st.pixelLighting, textured, taps, points, error)) break;
         Log::info("The lit surface for {} point lights is not drawn: {}", points, error);
         late.failed = true;
       }
@@ -899,6 +903,11 @@ void cullMeshes(FrameContext& f) {
   auto spills = [&](const Vec3& c, float r) {
     return !st.pointBox.contains(screenBox(screen, c, r));
   };
+  // Lit per vertex, shadows fade out by the camera's distance: a mesh wholly past it would take
+  // the tap and throw its answer away. Blended meshes (zones, pads) take none either: what they
+  // lie on shows its shadow through them, and a pad across the road cost as much as the road.
+  const bool fadesByDistance = f.shadows && !d.graphics.pixelLighting;
+  auto pastShadows = [&](float distance, float r) { return fadesByDistance && distance - r > f.shadowDistance; };
   d.opaque.clear();
   d.transparent.clear();
   d.casters.clear();
@@ -926,9 +935,12 @@ void cullMeshes(FrameContext& f) {
       const auto q = static_cast<uint64_t>(std::clamp(1.0f - depth / f.farPlane, 0.0f, 1.0f) * 4294967295.0f);
       DrawItem& item = d.transparent.emplace_back(DrawItem{q, i, drawn, pointLit(c, r)});
       item.spills = item.pointLit && spills(c, r);
+      item.unshadowed = fadesByDistance;
     } else {
       DrawItem& item = d.opaque.emplace_back(opaqueItem(m, i, drawn, pointLit(c, r)));
       item.spills = item.pointLit && spills(c, r);
+      item.unshadowed = pastShadows(distance, r);
+      if (item.unshadowed) item.key |= kUnshadowedKey;
     }
   }
   std::sort(d.opaque.begin(), d.opaque.end());

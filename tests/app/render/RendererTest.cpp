@@ -334,6 +334,57 @@ TEST_F(RendererOffscreen, VertexLightingLooksLikePixelLightingAndKeepsTheShadows
   EXPECT_GT(static_cast<double>(darker) / pixels, 0.004);
 }
 
+// Lit per vertex, a mesh wholly past the shadows' distance draws without the shadow tap and looks
+// as it would with it; a mesh nearer, in a shadow, keeps it. The reference is the same box with
+// its bounds stretched by a speck high above, so that it always takes the tap.
+TEST_F(RendererOffscreen, AMeshPastTheShadowsLooksAsWithTheirTap) {
+  MeshData stretched = makeBox();
+  const auto speck = static_cast<uint32_t>(stretched.vertices.size());
+  for (int k = 0; k < 3; ++k) stretched.vertices.push_back({{0, 200, 0}, {0, 1, 0}, {0, 0}});
+  stretched.indices.insert(stretched.indices.end(), {speck, speck + 1, speck + 2});
+  const MeshId tall = renderer_->uploadMesh(stretched, "stretched box");
+  ASSERT_NE(tall, 0u);
+  platform::GraphicsSettings g = platform::GraphicsSettings::preset(platform::Quality::Low);
+  g.pixelLighting = false;
+  renderer_->setGraphics(g);
+  struct Case {
+    const char* name;
+    Vec3 at;
+    bool shaded;  // a slab above it, toward the sun, shades it
+  };
+  const Case cases[] = {{"70 m off", {34, 1.5f, 10}, false}, {"16 m off, in a shadow", {-20, 1.5f, 12}, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto draw = [&](MeshId mesh, bool slab) {
+      RenderList list;
+      testing::fillTestScene(list, meshes_);
+      list.overlay.clear();
+      MeshInstance& box = list.meshes.emplace_back();
+      box.mesh = mesh;
+      box.model = glm::scale(glm::translate(Mat4(1), c.at), Vec3(3));
+      box.color = {0.9f, 0.3f, 0.2f, 1};
+      if (slab) {
+        MeshInstance& above = list.meshes.emplace_back();
+        above.mesh = meshes_.box;
+        // Six metres up, back along the sun's light.
+        above.model = glm::scale(glm::translate(Mat4(1), c.at + Vec3(-3.3f, 6, -4.5f)), Vec3(5, 0.5f, 5));
+      }
+      return drawAndRead(list, 640, 360);
+    };
+    const Picture tapped = draw(tall, c.shaded), untapped = draw(meshes_.box, c.shaded);
+    const Picture without = c.shaded ? draw(meshes_.box, false) : draw(0, false);
+    ASSERT_EQ(tapped.rgb.size(), untapped.rgb.size());
+    ASSERT_FALSE(tapped.rgb.empty());
+    int differ = 0, changed = 0;
+    for (size_t i = 0; i < tapped.rgb.size(); ++i) {
+      differ += std::abs(tapped.rgb[i] - untapped.rgb[i]) > 1;
+      changed += std::abs(tapped.rgb[i] - without.rgb[i]) > 8;
+    }
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(changed, 30);  // the far box shows; the slab's shadow falls on the near one
+  }
+}
+
 // Opaque meshes draw their front faces whichever way their triangles wind round their normals,
 // also mirrored by a negative scale or wound both ways at once; a one-sided plane seen from behind
 // is culled.
