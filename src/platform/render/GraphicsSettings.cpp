@@ -9,12 +9,12 @@ namespace shift::platform {
 namespace {
 
 // The preset table. Low keeps shadows (hard-edged and near) and the HUD; what it gives up is
-// shadow softness and distance, and highlights drawn per pixel. No preset scales the scene down:
-// on llvmpipe with all cores the stretch over the window cost more (about 5 ms a frame at
-// 1280x720) than drawing the scene at two thirds saved; with two threads 75 % does win, which a
-// player can choose.
+// shadow softness and distance, and highlights drawn per pixel. Low draws the 3D scene at 75 %
+// and stretches it over the window (the HUD stays sharp): on llvmpipe with two threads each pass
+// over the whole scene costs 3 to 4 ms at 1280x720, and the smaller scene saves more than twice
+// what the stretch costs; with all cores it is even.
 constexpr GraphicsSettings kPresets[] = {
-    {ShadowQuality::Low, 150, 100, false, false},  // low
+    {ShadowQuality::Low, 150, 75, false, false},   // low
     {ShadowQuality::Low, 300, 100, true, true},    // medium
     {ShadowQuality::High, 0, 100, true, true},     // high
 };

@@ -18,7 +18,7 @@ TEST(GraphicsSettings, ThePresetTableGivesUpDistanceAndShadowSoftnessButNeverThe
     int drawDistance, renderScale;
     bool antiAliasing, pixelLighting;
   } cases[] = {
-      {Quality::Low, ShadowQuality::Low, 150, 100, false, false},
+      {Quality::Low, ShadowQuality::Low, 150, 75, false, false},
       {Quality::Medium, ShadowQuality::Low, 300, 100, true, true},
       {Quality::High, ShadowQuality::High, 0, 100, true, true},
   };
