@@ -27,6 +27,14 @@ struct Picture {
   const uint8_t* at(int x, int y) const { return &rgb[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3]; }
 };
 
+// Two pictures of one size that differ by a shade of rounding at most.
+bool sameButRounding(const Picture& a, const Picture& b) {
+  if (a.rgb.size() != b.rgb.size() || a.rgb.empty()) return false;
+  for (size_t i = 0; i < a.rgb.size(); ++i)
+    if (std::abs(a.rgb[i] - b.rgb[i]) > 1) return false;
+  return true;
+}
+
 Picture readPng(const std::string& path) {
   Picture p;
   int n = 0;
@@ -140,6 +148,14 @@ class RendererOffscreen : public ::testing::Test {
     testing::fillTestScene(list, meshes_);
     list.overlay.clear();
     if (!lamp) list.pointLights.clear();
+    return drawAndRead(list, 640, 360);
+  }
+  // The test scene without its UI, 640 x 360, lit by these point lights in place of its lamp.
+  Picture drawTestSceneLitBy(const std::vector<PointLight>& lights) {
+    RenderList list;
+    testing::fillTestScene(list, meshes_);
+    list.overlay.clear();
+    list.pointLights = lights;
     return drawAndRead(list, 640, 360);
   }
 
@@ -510,13 +526,7 @@ TEST_F(RendererOffscreen, EachPointLightAddsItsPoolAndLightsTogetherAddUp) {
     platform::GraphicsSettings g = platform::GraphicsSettings::preset(platform::Quality::Low);
     g.pixelLighting = pixelLighting;
     renderer_->setGraphics(g);
-    auto draw = [&](const std::vector<PointLight>& lights) {
-      RenderList list;
-      testing::fillTestScene(list, meshes_);
-      list.overlay.clear();
-      list.pointLights = lights;
-      return drawAndRead(list, 640, 360);
-    };
+    auto draw = [&](const std::vector<PointLight>& lights) { return drawTestSceneLitBy(lights); };
     // The pixels of a brighter than those of b, each counted where `within` is brighter than
     // `than` too (or everywhere without them).
     auto brighterPixels = [](const Picture& a, const Picture& b, const Picture* within = nullptr,
@@ -557,15 +567,9 @@ TEST_F(RendererOffscreen, EachPointLightAddsItsPoolAndLightsTogetherAddUp) {
                    {spot - Vec3(apart * 0.5f, 0, 0), {1, 0.6f, 0.3f, 1}, 8, 2}});
     };
     // The centre comes out of a weighted mean: a rounding's worth of a shade may differ.
-    auto sameBut = [](const Picture& a, const Picture& b) {
-      if (a.rgb.size() != b.rgb.size()) return false;
-      for (size_t i = 0; i < a.rgb.size(); ++i)
-        if (std::abs(a.rgb[i] - b.rgb[i]) > 1) return false;
-      return true;
-    };
     const Picture between = draw({{spot, {1, 0.6f, 0.3f, 1}, 8, 4}});
-    EXPECT_EQ(sameBut(pair(1), between), !pixelLighting);
-    EXPECT_FALSE(sameBut(pair(3), between));
+    EXPECT_EQ(sameButRounding(pair(1), between), !pixelLighting);
+    EXPECT_FALSE(sameButRounding(pair(3), between));
   }
 }
 
@@ -585,13 +589,7 @@ TEST_F(RendererOffscreen, AMeshLitInPartsLooksAsLitWhole) {
       {"a pool beside the eye", {-36, 1.5f, 13}, 5, false},  // across the near plane: the eye's side of it
       {"round the eye", {-35, 4, 9}, 5, false},
   };
-  // The centre of a light and the order its terms add up in may round a shade differently.
-  auto sameBut = [](const Picture& a, const Picture& b) {
-    if (a.rgb.size() != b.rgb.size() || a.rgb.empty()) return false;
-    for (size_t i = 0; i < a.rgb.size(); ++i)
-      if (std::abs(a.rgb[i] - b.rgb[i]) > 1) return false;
-    return true;
-  };
+  // The order the lights' terms add up in may round a shade differently.
   for (bool pixelLighting : {true, false}) {
     platform::GraphicsSettings g = platform::GraphicsSettings::preset(platform::Quality::Low);
     g.pixelLighting = pixelLighting;
@@ -606,7 +604,7 @@ TEST_F(RendererOffscreen, AMeshLitInPartsLooksAsLitWhole) {
       const int partCalls = renderer_->stats().drawCalls;
       list.pointLights.push_back({list.camera.position, {1, 1, 1, 1}, 2, 1e-4f});
       const Picture whole = drawAndRead(list, 640, 360);
-      EXPECT_TRUE(sameBut(parts, whole));
+      EXPECT_TRUE(sameButRounding(parts, whole));
       EXPECT_EQ(partCalls > renderer_->stats().drawCalls, c.split);
     }
   }
@@ -624,13 +622,7 @@ TEST_F(RendererOffscreen, LitPerVertexOnlyTheLightsThatShowMostAreKept) {
     platform::GraphicsSettings g = platform::GraphicsSettings::preset(platform::Quality::Low);
     g.pixelLighting = pixelLighting;
     renderer_->setGraphics(g);
-    auto draw = [&](const std::vector<PointLight>& lights) {
-      RenderList list;
-      testing::fillTestScene(list, meshes_);
-      list.overlay.clear();
-      list.pointLights = lights;
-      return drawAndRead(list, 640, 360);
-    };
+    auto draw = [&](const std::vector<PointLight>& lights) { return drawTestSceneLitBy(lights); };
     const Picture three = draw(near), six = draw(all);
     EXPECT_EQ(renderer_->stats().pointLights, pixelLighting ? 6 : 3);
     EXPECT_EQ(three.rgb == six.rgb, !pixelLighting);
