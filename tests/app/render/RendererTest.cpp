@@ -150,6 +150,12 @@ class RendererOffscreen : public ::testing::Test {
     if (!lamp) list.pointLights.clear();
     return drawAndRead(list, 640, 360);
   }
+  // The low preset, lit per pixel or per vertex.
+  void useLowPreset(bool pixelLighting) {
+    platform::GraphicsSettings g = platform::GraphicsSettings::preset(platform::Quality::Low);
+    g.pixelLighting = pixelLighting;
+    renderer_->setGraphics(g);
+  }
   // The test scene without its UI, 640 x 360, lit by these point lights in place of its lamp.
   Picture drawTestSceneLitBy(const std::vector<PointLight>& lights) {
     RenderList list;
@@ -523,9 +529,7 @@ TEST_F(RendererOffscreen, APointLightLightsWhatItReachesAndNothingElse) {
 TEST_F(RendererOffscreen, EachPointLightAddsItsPoolAndLightsTogetherAddUp) {
   for (bool pixelLighting : {true, false}) {
     SCOPED_TRACE(pixelLighting ? "per pixel" : "per vertex");
-    platform::GraphicsSettings g = platform::GraphicsSettings::preset(platform::Quality::Low);
-    g.pixelLighting = pixelLighting;
-    renderer_->setGraphics(g);
+    useLowPreset(pixelLighting);
     auto draw = [&](const std::vector<PointLight>& lights) { return drawTestSceneLitBy(lights); };
     // The pixels of a brighter than those of b, each counted where `within` is brighter than
     // `than` too (or everywhere without them).
@@ -591,9 +595,7 @@ TEST_F(RendererOffscreen, AMeshLitInPartsLooksAsLitWhole) {
   };
   // The order the lights' terms add up in may round a shade differently.
   for (bool pixelLighting : {true, false}) {
-    platform::GraphicsSettings g = platform::GraphicsSettings::preset(platform::Quality::Low);
-    g.pixelLighting = pixelLighting;
-    renderer_->setGraphics(g);
+    useLowPreset(pixelLighting);
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(pixelLighting ? "per pixel, " : "per vertex, ") + c.name);
       RenderList list;
@@ -619,9 +621,7 @@ TEST_F(RendererOffscreen, LitPerVertexOnlyTheLightsThatShowMostAreKept) {
   for (float x : {6.0f, 14.0f, 22.0f}) all.push_back({{x, 1.5f, 10}, {0.5f, 0.8f, 1, 1}, 3, 3});
   for (bool pixelLighting : {true, false}) {
     SCOPED_TRACE(pixelLighting ? "per pixel" : "per vertex");
-    platform::GraphicsSettings g = platform::GraphicsSettings::preset(platform::Quality::Low);
-    g.pixelLighting = pixelLighting;
-    renderer_->setGraphics(g);
+    useLowPreset(pixelLighting);
     auto draw = [&](const std::vector<PointLight>& lights) { return drawTestSceneLitBy(lights); };
     const Picture three = draw(near), six = draw(all);
     EXPECT_EQ(renderer_->stats().pointLights, pixelLighting ? 6 : 3);
