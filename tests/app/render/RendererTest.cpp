@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -26,6 +28,11 @@ struct Picture {
   std::vector<uint8_t> rgb;
   const uint8_t* at(int x, int y) const { return &rgb[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3]; }
 };
+
+// A picture file of this test process's own: ctest runs the tests side by side, each in a process.
+std::string tempPicture(const std::string& name) {
+  return (std::filesystem::temp_directory_path() / ("shift-" + name + "-" + std::to_string(getpid()) + ".png")).string();
+}
 
 // Two pictures of one size that differ by a shade of rounding at most.
 bool sameButRounding(const Picture& a, const Picture& b) {
@@ -88,7 +95,7 @@ TEST_P(RendererOnDisplay, DrawsTheTestSceneAndSavesAPictureOfIt) {
   renderer->render(list, 1280, 720);
   window->swap();
 
-  const std::string path = (std::filesystem::temp_directory_path() / (std::string("shift-render-") + GetParam().name + ".png")).string();
+  const std::string path = tempPicture(std::string("render-") + GetParam().name);
   ASSERT_TRUE(renderer->screenshot(path));
   const Picture pic = readPng(path);
   ASSERT_EQ(pic.width, 1280);
@@ -135,7 +142,7 @@ class RendererOffscreen : public ::testing::Test {
   // The list drawn at this size, read back from a screenshot.
   Picture drawAndRead(const RenderList& list, int width, int height) {
     renderer_->render(list, width, height);
-    const std::string path = (std::filesystem::temp_directory_path() / "shift-render-read-back.png").string();
+    const std::string path = tempPicture("render-read-back");
     EXPECT_TRUE(renderer_->screenshot(path));
     Picture pic = readPng(path);
     std::filesystem::remove(path);
@@ -309,7 +316,7 @@ TEST_F(RendererOffscreen, TheHudStaysSharpWhenTheSceneIsDrawnSmaller) {
   list.addQuad({100, 100, 200, 20}, {0, 0, 0, 1});
   for (int x = 101; x < 300; x += 2) list.addQuad({static_cast<float>(x), 100, 1, 20}, {1, 1, 1, 1});
   renderer_->render(list, 1280, 720);
-  const std::string path = (std::filesystem::temp_directory_path() / "shift-render-scaled.png").string();
+  const std::string path = tempPicture("render-scaled");
   ASSERT_TRUE(renderer_->screenshot(path));
   const Picture pic = readPng(path);
   std::filesystem::remove(path);
@@ -721,17 +728,17 @@ TEST_F(RendererOffscreen, LiveFramesGoStraightToTheWindowAtEveryPreset) {
     EXPECT_GT(colours.size(), 3u) << "the panel shows nothing of the scene";
   }
   // Nothing is kept for a picture.
-  EXPECT_FALSE(renderer_->screenshot((std::filesystem::temp_directory_path() / "shift-live.png").string()));
+  EXPECT_FALSE(renderer_->screenshot(tempPicture("live")));
   EXPECT_TRUE(platform::Log::contains("keeps no picture"));
   renderer_->setLiveFrames(false);
   renderer_->render(list, 640, 360);
-  const std::string path = (std::filesystem::temp_directory_path() / "shift-kept.png").string();
+  const std::string path = tempPicture("kept");
   EXPECT_TRUE(renderer_->screenshot(path));
   std::filesystem::remove(path);
 }
 
 TEST_F(RendererOffscreen, ScreenshotBeforeAnyFrameFails) {
-  EXPECT_FALSE(renderer_->screenshot((std::filesystem::temp_directory_path() / "shift-none.png").string()));
+  EXPECT_FALSE(renderer_->screenshot(tempPicture("none")));
 }
 
 }  // namespace
